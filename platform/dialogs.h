@@ -1,0 +1,38 @@
+// The one place through which every modal window and message box is shown.
+// Tests install a responder that answers without a person; everything shown
+// is recorded.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TForm;
+
+struct ModalRecord {
+  enum class Kind { MessageBox, Form };
+  Kind kind;
+  std::string caption;  // cp1251
+  std::string text;     // the message; for a form, the captions of its labels joined by "\n"
+  TForm* form = nullptr;  // the form shown modally (valid during the responder call only)
+};
+
+// Called once the modal window is up. For a form, the responder closes it
+// (form->Close() or SetModalResult); when it leaves it open, ShowModal runs its
+// own loop until it closes. A message box is always answered by the responder
+// returning.
+using ModalResponder = std::function<void(const ModalRecord&)>;
+
+void SetModalResponder(ModalResponder responder);  // empty: real modal windows
+bool HasModalResponder();
+const std::vector<ModalRecord>& ModalHistory();
+void ClearModalHistory();
+
+// Platform-internal entry points.
+void RecordModal(const ModalRecord& record);
+void AnswerModal(const ModalRecord& record);
+
+void ShowMessage(const std::string& text);  // the message box of the default handler
+
+}  // namespace vcl

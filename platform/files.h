@@ -1,0 +1,63 @@
+// Files as the run-time library sees them. Every path given here is cp1251
+// text and may be written the Windows way: "\" separates folders and a name
+// whose letter case differs from the file on disk still finds it when exactly
+// one entry of that folder matches ignoring case.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+// The path on disk that a Windows-style path names (UTF-8, "/"-separated).
+// When nothing matches, the path with "\" turned into "/" (so creating a new
+// file works). Exact names win over case-insensitive ones; an ambiguous
+// case-insensitive match does not resolve.
+std::string ResolvePath(const std::string& windowsPath);
+
+bool FileExists(const std::string& path);       // a regular file, not a folder
+bool DirectoryExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+std::string GetCurrentDir();                     // cp1251, "/"-separated, no trailing "/"
+
+// A text file read line by line: a line ends at LF with an optional CR before
+// it, a lone CR is dropped, Ctrl+Z ends the file. Failures raise EInOutError.
+class TextFileReader {
+ public:
+  explicit TextFileReader(const std::string& path);  // EInOutError when it cannot be opened
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+  bool ReadLine(std::string& line);  // false at the end of the file
+  void Close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A text file written from the start, every line ended by CR LF.
+class TextFileWriter {
+ public:
+  explicit TextFileWriter(const std::string& path);  // creates or empties; EInOutError
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+  void WriteLine(const std::string& line);
+  void Close();  // flushes; EInOutError on failure
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Whole-file helpers built on the two classes above.
+std::vector<std::string> ReadAllLines(const std::string& path);
+void WriteAllLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Puts `source` in place of `target` in one atomic step (also across file
+// systems, by copying next to the target first). When it cannot be done the
+// target stays exactly as it was and EInOutError is raised.
+void ReplaceFile(const std::string& source, const std::string& target);
+
+}  // namespace vcl

@@ -1,0 +1,111 @@
+// Forms, the application object and the screen.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace vcl {
+
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;  // fires OnDestroy first
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState state);
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style);
+  // Width/Height/Left/Top are the outer window; the client area is inside.
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int w);
+  void SetClientHeight(int h);
+
+  void Show();
+  void Hide();
+  void Close();       // OnClose; a main form's close ends the application
+  int ShowModal();    // application-modal; goes through the modal hub
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int r) { modalResult_ = r; }
+  bool Active() const;  // this program's active form
+  void BringToFront();
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+
+  // Platform-internal.
+  void DoCreate();  // fires OnCreate; called by TApplication::CreateForm
+  void DoActivate();
+  bool DoClose();   // runs OnClose; true when the form may close
+
+ protected:
+  std::string caption_;
+  TWindowState windowState_ = TWindowState::wsNormal;
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  bool modal_ = false;
+  int modalResult_ = 0;
+  bool destroying_ = false;
+};
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Must run first: sets up the window system from argc/argv.
+  void Initialize(int& argc, char** argv);
+  template <class T>
+  T* CreateForm() {
+    T* form = new T(this);
+    RegisterForm(form);
+    return form;
+  }
+  void Run();  // shows the main form and runs the message loop until it ends
+  void ProcessMessages();
+  void Terminate();  // posts the quit message
+  bool Terminated() const { return terminated_; }
+  TForm* MainForm() const { return mainForm_; }
+  const std::string& ExeName() const { return exeName_; }  // argv[0] as given, cp1251
+  // The default exception handler: shows the message in a message box.
+  void HandleException(TObject* sender, const std::exception& error);
+  std::function<void(TObject*, const std::exception&)> OnException;
+
+  void RegisterForm(TForm* form);  // the first one becomes the main form; fires OnCreate
+
+ private:
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  std::string exeName_;
+};
+
+extern TApplication* Application;
+
+// Runs one event handler the way the class library does: a run-time error
+// raised inside is shown by the default handler and the rest of the event is
+// abandoned; the program goes on.
+void Dispatch(TObject* sender, const std::function<void()>& handler);
+
+class TScreen {
+ public:
+  int Width() const;   // pixels of the primary screen
+  int Height() const;
+  int PixelsPerInch() const { return 96; }
+};
+
+extern TScreen* Screen;
+
+}  // namespace vcl

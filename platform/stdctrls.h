@@ -1,0 +1,89 @@
+// Labels, edit fields and list boxes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace vcl {
+
+// Plain text only. A single "&" is not shown and underlines the next
+// character; "&&" shows one "&" (in drawing and in measuring alike).
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* owner);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  // With AutoSize on the label takes the size of its caption; with WordWrap
+  // too, wrapped within its current width (narrower when the text is shorter,
+  // wider only for a single longer word).
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+  void SetBounds(int left, int top, int width, int height) override;
+  void Paint(PaintContext& context) override;
+  void FontChanged() override;
+
+ private:
+  void AdjustBounds();
+  std::string caption_;
+  bool autoSize_ = true;
+  bool wordWrap_ = false;
+  bool transparent_ = false;
+};
+
+struct EditImpl;
+
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* owner);
+  ~TEdit() override;
+  std::string Text() const;  // cp1251
+  void SetText(const std::string& text);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle style);
+  void SetColor(TColor color) override;
+  void FontChanged() override;
+
+ private:
+  bool autoSize_ = true;
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+};
+
+class TStrings {
+ public:
+  int Add(const std::string& s);
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::string& Strings(int i) const { return items_[static_cast<size_t>(i)]; }
+  const std::string& operator[](int i) const { return Strings(i); }
+  void Clear();
+  std::function<void()> OnChange;
+
+ private:
+  std::vector<std::string> items_;
+};
+
+class TListBox : public TWinControl {
+ public:
+  explicit TListBox(TComponent* owner);
+  ~TListBox() override;
+  TStrings& Items() { return items_; }
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle style);
+  int ScrollWidth() const { return scrollWidth_; }
+  void SetScrollWidth(int w);
+  void SetColor(TColor color) override;
+  void FontChanged() override;
+
+ private:
+  TStrings items_;
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+  int scrollWidth_ = 0;
+};
+
+}  // namespace vcl

@@ -1,0 +1,50 @@
+// Video playback in place of the video components: a filter graph that renders
+// and plays a file, and the windowed control that shows it.
+#pragma once
+#include <string>
+
+#include "platform/classes.h"
+#include "platform/controls.h"
+
+namespace vcl {
+
+class TVideoWindow;
+
+class TFilterGraph : public TComponent {
+ public:
+  explicit TFilterGraph(TComponent* owner);
+  ~TFilterGraph() override;
+  void ClearGraph();
+  bool Active() const { return active_; }
+  void SetActive(bool active);  // false stops and releases the media
+  // Raises EVideoError with a message saying why when the file cannot be
+  // rendered (missing, no decoder, not a media file).
+  void RenderFile(const std::string& fileName);
+  void Play();
+  void Stop();
+  bool Playing() const;
+  // The video's natural size, from its first frame; false when there is no
+  // picture stream or no size.
+  bool GetVideoSize(int& width, int& height);
+
+  void SetVideoWindow(TVideoWindow* window);  // platform-internal binding
+
+  struct Impl;
+
+ private:
+  Impl* impl_ = nullptr;
+  bool active_ = false;
+};
+
+class TVideoWindow : public TWinControl {
+ public:
+  explicit TVideoWindow(TComponent* owner);
+  ~TVideoWindow() override;
+  TFilterGraph* FilterGraph() const { return graph_; }
+  void SetFilterGraph(TFilterGraph* graph);
+
+ private:
+  TFilterGraph* graph_ = nullptr;
+};
+
+}  // namespace vcl

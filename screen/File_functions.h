@@ -1,0 +1,23 @@
+// A text file as a list of lines: find, count and rewrite lines that contain a
+// key. Missing files read as empty/0; the rewriters leave them alone. Every
+// rewrite goes through "timtim.tim" in the current directory.
+#pragma once
+#include <string>
+
+namespace screen {
+
+std::string FindLine(const std::string& fileName, const std::string& key);
+std::string FindLineNoCase(const std::string& fileName, const std::string& key);
+std::string FindNthLineNoCase(const std::string& fileName, const std::string& key, int n);
+int CountLines(const std::string& fileName, const std::string& key);
+int CountLinesNoCase(const std::string& fileName, const std::string& key);
+int LineNumber(const std::string& fileName, const std::string& key);
+void DeleteLinesNoCase(const std::string& fileName, const std::string& key);
+void ReplaceLinesNoCase(const std::string& fileName, const std::string& key, const std::string& newLine);
+void InsertLine(const std::string& fileName, const std::string& line, int n);
+
+// The player's answer matching: lines that contain the key once both are
+// lower-cased and normalised.
+int CountLinesNormalized(const std::string& fileName, const std::string& key);
+
+}  // namespace screen

@@ -1,0 +1,51 @@
+// Reading description lines: the value rule, flags, presence and screen
+// measures. Every lookup reads its file afresh.
+#pragma once
+#include <string>
+
+#include "screen/host.h"
+
+namespace screen {
+
+enum class ValueTrim { Trimmed, LowerTrimmed, Untrimmed };
+enum class KeyCase { Exact, IgnoreCase };
+
+// The value of `key` in `fileName`: first line that contains the key (exactly
+// or ignoring case), text after the key as written, up to the next "#".
+std::string ReadValue(const std::string& fileName, const std::string& key, KeyCase keyCase,
+                      ValueTrim trim = ValueTrim::Trimmed);
+// The same with the host's case rule for builder value lookups.
+std::string ReadValue(const BuilderHost& host, const std::string& fileName, const std::string& key,
+                      ValueTrim trim = ValueTrim::Trimmed);
+// A yes/no flag item is set when some line contains it, ignoring case.
+bool FlagSet(const std::string& fileName, const std::string& item);
+// Presence of text blocks, lists and text windows (ignoring case).
+bool Present(const std::string& fileName, const std::string& key);
+
+// Each builder unit owns one of these: its measure readers and its centre
+// flag, set or cleared by every ReadInDivision.
+class MeasureReader {
+ public:
+  explicit MeasureReader(KeyCase keyCase) : keyCase_(keyCase) {}
+  void SetKeyCase(KeyCase keyCase) { keyCase_ = keyCase; }
+  int ReadInDivision(const std::string& fileName, const std::string& key, int total);
+  int ReadInPixels(const std::string& fileName, const std::string& key);
+  bool Centre() const { return centre_; }
+  void ClearCentre() { centre_ = false; }
+
+ private:
+  KeyCase keyCase_;
+  bool centre_ = false;
+};
+
+// Rounding of the builders: extended precision, halves to even.
+int RoundHalfEven(long double x);
+
+// Size and position rule of pictures and buttons: W, H the natural size.
+struct Placement {
+  int width = 0, height = 0, left = 0, top = 0;
+};
+Placement PlacePicture(MeasureReader& reader, const std::string& fileName, const std::string& prefix,
+                       int naturalW, int naturalH, int clientW, int clientH);
+
+}  // namespace screen

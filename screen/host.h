@@ -1,0 +1,94 @@
+// The contract between the screen builders and the program that hosts them:
+// the main window and its members, the object tables, the shared globals, the
+// callbacks, and what differs between the designer and the player (lookups,
+// component names, hints, handlers).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+#include "platform/video.h"
+
+namespace screen {
+
+enum class Flavour { Designer, Player };
+
+struct TextBlockInfo {
+  int FirstLabel = 0;
+  int LabelCount = 0;
+};
+
+template <class T>
+using Table = std::vector<vcl::TRef<T>>;
+
+// One table per kind; place N-1 holds object N, with empty places for missing
+// numbers. Freed objects drop out by themselves (TRef).
+struct ObjectTables {
+  Table<vcl::TImage> FonTiles;
+  vcl::TRef<vcl::TImage> BigFonImage;
+  Table<vcl::TImage> Corners;
+  Table<vcl::TImage> FrameTiles;
+  Table<vcl::TImage> Pictures;
+  Table<vcl::TShape> Shapes;
+  Table<vcl::TLabel> TextLineLabels;
+  Table<vcl::TListBox> Lists;
+  Table<vcl::TEdit> TextWindows;
+  Table<vcl::TImage> Buttons;
+  Table<vcl::TImage> UraButtons;
+};
+
+// What a created object is, for names, hints and handlers.
+enum class ObjectKind {
+  FonTile, BigFon, FrameHoriz, FrameVert, Corner, Picture, Shape, TextLine, List, TextWindow, Button,
+  UraFonTile, UraBigFon, UraFrameHoriz, UraFrameVert, UraCorner, UraPicture, UraTextLine, UraButton
+};
+
+class BuilderHost {
+ public:
+  virtual ~BuilderHost() = default;
+
+  // ---- flavour -----------------------------------------------------------
+  virtual Flavour GetFlavour() const = 0;
+  bool IsDesigner() const { return GetFlavour() == Flavour::Designer; }
+  // Value lookups of the builders: the designer ignores case, the player is exact.
+  virtual bool ValueLookupsIgnoreCase() const { return IsDesigner(); }
+  // Component name of a created object. `index` is the object number N, the
+  // tile place k, or the running label index i, as the kind has it.
+  virtual std::string ComponentName(ObjectKind kind, int index) const;
+  // Hint of a created object; empty means no hint (the player gives none).
+  // `fileName` is the picture file as written; `blockNumber` the text block N.
+  virtual std::string HintFor(ObjectKind kind, const std::string& componentName,
+                              const std::string& fileName, int blockNumber) const;
+  // Attach the program's handlers. `firstLineOfBlock` marks a text block's
+  // first label; `pressedPictureExists` a button whose pressed picture exists.
+  virtual void AttachHandlers(ObjectKind kind, vcl::TControl& control, bool firstLineOfBlock,
+                              bool pressedPictureExists) = 0;
+
+  // ---- callbacks -----------------------------------------------------------
+  // Report a missing file in the modal error window (returns when closed).
+  virtual void ShowFileError(const std::string& text) = 0;
+  virtual void PlayAudio(const std::string& fileName) = 0;
+  virtual void PlayVideo() = 0;
+
+  // ---- the main window -------------------------------------------------------
+  virtual vcl::TForm& Form1() = 0;
+  virtual vcl::TImage& ImageServant() = 0;
+  virtual vcl::TLabel& LabelServant() = 0;
+  virtual vcl::TVideoWindow& VideoWindow1() = 0;
+  virtual vcl::TFilterGraph& FilterGraph1() = 0;
+  ObjectTables& Tables() { return tables_; }
+
+  // ---- shared globals ------------------------------------------------------
+  std::string TaskFolder;  // ends in "/"
+  std::vector<TextBlockInfo> TextLabelMap;
+  std::string VideoFileName;
+  std::string PlayerExeName;
+  bool Victory = false;  // the player's victory flag
+
+ private:
+  ObjectTables tables_;
+};
+
+}  // namespace screen

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test.
+#   scripts/test.sh [--sanitize]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh "$@"
+build_dir=build
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-asan
+  # Qt and fontconfig keep caches alive to the end of the process.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+export QT_QPA_PLATFORM=offscreen
+export GST_PLUGIN_FEATURE_RANK=openalsink:NONE,pulsesink:NONE,jackaudiosink:NONE,oss4sink:NONE,osssink:NONE
+echo "== running tests in $build_dir"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
