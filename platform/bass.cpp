@@ -47,6 +47,14 @@ Stream* Find(HSTREAM handle) {
   return it == streams.end() ? nullptr : &it->second;
 }
 
+// Streams left open when the application object goes away are released
+// with it, while the media framework is still there.
+void ReleaseAtExit() {
+  SoundDevice& device = Device();
+  device.streams.clear();
+  device.open = false;
+}
+
 }  // namespace
 
 bool BASS_Init(int /*device*/, std::uint32_t /*freq*/, std::uint32_t /*flags*/, void* /*window*/,
@@ -57,6 +65,7 @@ bool BASS_Init(int /*device*/, std::uint32_t /*freq*/, std::uint32_t /*flags*/, 
   // that a program behaves the same on a machine without sound; the result
   // says honestly that no device could be had.
   device.open = true;
+  qAddPostRoutine(ReleaseAtExit);
   return !QMediaDevices::audioOutputs().isEmpty();
 }
 
@@ -66,6 +75,7 @@ bool BASS_Free() {
   for (auto& [handle, stream] : device.streams) stream.player->stop();
   device.streams.clear();
   device.open = false;
+  qRemovePostRoutine(ReleaseAtExit);
   return true;
 }
 

@@ -16,6 +16,8 @@
 #include <QVideoSink>
 #include <QWidget>
 
+#include <memory>
+
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
 #include "platform/sysutils.h"
@@ -67,28 +69,82 @@ void VideoSurface::paintEvent(QPaintEvent* /*event*/) {
 // ---------------------------------------------------------------------------
 // The engine behind a filter graph
 
-struct TFilterGraph::Impl {
-  QObject context;  // lives in the user-interface thread: frames arrive queued here
+// One rendered file: a player with its own audio output and video sink. Each
+// file gets a new one, so nothing of an earlier file (a late error, a queued
+// frame, a seek state) can reach the next.
+struct Pipeline {
   QAudioOutput audio;
-  QMediaPlayer player;
   QVideoSink sink;
-  TVideoWindow* window = nullptr;
-  QString source;        // the file rendered, on disk
-  QVideoFrame lastFrame;  // kept after the end or a stop, as a stopped renderer keeps its picture
-  QSize firstFrameSize;
-  int framesSeen = 0;
-  bool fetchingFirstFrame = false;
-
-  Impl() {
+  QMediaPlayer player;  // last, so it goes first
+  Pipeline() {
     player.setAudioOutput(&audio);
     player.setVideoSink(&sink);
-    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &context,
-                     [this](const QVideoFrame& frame) { OnFrame(frame); });
+  }
+};
+
+// Plays a file silently on a player of its own until the first frame reaches
+// its sink, and gives that frame's size (invalid when none came in time).
+// The caller's player is not touched, so it stays at its start without any
+// seek (some demuxers fail to play again after seeking back to 0).
+QSize ProbeFirstFrameSize(const QString& path) {
+  QVideoSink sink;
+  QMediaPlayer player;  // goes before its sink
+  player.setVideoSink(&sink);
+  QSize size;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame& frame) {
+    if (frame.isValid() && frame.size().isValid() && !frame.size().isEmpty()) {
+      size = frame.size();
+      loop.quit();
+    }
+  });
+  auto failed = [&] {
+    if (player.error() != QMediaPlayer::NoError ||
+        player.mediaStatus() == QMediaPlayer::InvalidMedia ||
+        player.mediaStatus() == QMediaPlayer::EndOfMedia)
+      loop.quit();
+  };
+  QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, failed);
+  QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, failed);
+  player.setSource(QUrl::fromLocalFile(path));
+  player.play();
+  timer.start(kFirstFrameTimeoutMs);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // Destroyed without a stop first: stopping a pipeline that is still
+  // starting up can wait on it for a second.
+  return size;
+}
+
+struct TFilterGraph::Impl {
+  QObject context;  // lives in the user-interface thread: frames arrive queued here
+  std::unique_ptr<Pipeline> pipeline;
+  unsigned generation = 0;  // of the pipeline whose frames count
+  TVideoWindow* window = nullptr;
+  QString source;         // the file rendered, on disk
+  QVideoFrame lastFrame;  // kept after the end or a stop, as a stopped renderer keeps its picture
+  QSize naturalSize;
+  bool sizeProbed = false;
+  int framesSeen = 0;
+
+  QMediaPlayer* Player() const { return pipeline ? &pipeline->player : nullptr; }
+
+  void Load(const QString& path) {
+    Release();
+    source = path;
+    pipeline = std::make_unique<Pipeline>();
+    const unsigned current = ++generation;
+    QObject::connect(&pipeline->sink, &QVideoSink::videoFrameChanged, &context,
+                     [this, current](const QVideoFrame& frame) {
+                       if (current == generation) OnFrame(frame);
+                     });
+    pipeline->player.setSource(QUrl::fromLocalFile(path));
   }
 
   void OnFrame(const QVideoFrame& frame) {
-    if (source.isEmpty() || !frame.isValid()) return;  // empty frames: keep the last picture
-    if (!firstFrameSize.isValid() && frame.size().isValid()) firstFrameSize = frame.size();
+    if (!frame.isValid()) return;  // an empty frame at the end: keep the last picture
     ++framesSeen;
     lastFrame = frame;
     ShowFrame();
@@ -97,53 +153,23 @@ struct TFilterGraph::Impl {
   void ShowFrame();
 
   void Release() {
-    player.stop();
-    player.setSource(QUrl());
+    ++generation;
+    pipeline.reset();
     source.clear();
     lastFrame = QVideoFrame();
-    firstFrameSize = QSize();
+    naturalSize = QSize();
+    sizeProbed = false;
     framesSeen = 0;
-    audio.setMuted(false);
     ShowFrame();
   }
 
-  // Runs the media, silently, until its first frame has reached the sink,
-  // then puts it back at its start, paused.
-  void FetchFirstFrame() {
-    if (firstFrameSize.isValid() || source.isEmpty() || !player.hasVideo()) return;
-    const bool wasPlaying = player.playbackState() == QMediaPlayer::PlayingState;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    auto quitWhenDone = [&] {
-      if (firstFrameSize.isValid() || player.error() != QMediaPlayer::NoError ||
-          player.mediaStatus() == QMediaPlayer::EndOfMedia ||
-          player.mediaStatus() == QMediaPlayer::InvalidMedia)
-        loop.quit();
-    };
-    auto c1 = QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, quitWhenDone,
-                               Qt::QueuedConnection);
-    auto c2 = QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, quitWhenDone);
-    auto c3 = QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, quitWhenDone);
-    fetchingFirstFrame = true;
-    if (!wasPlaying) {
-      audio.setMuted(true);
-      player.play();
+  QSize NaturalSize() {
+    if (!sizeProbed) {
+      sizeProbed = true;
+      naturalSize = ProbeFirstFrameSize(source);
+      if (naturalSize.isValid()) ++framesSeen;
     }
-    timer.start(kFirstFrameTimeoutMs);
-    // The frame signal is queued to `context` before `loop` sees it, so the
-    // size is known by the time the loop is told to look.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QObject::disconnect(c1);
-    QObject::disconnect(c2);
-    QObject::disconnect(c3);
-    fetchingFirstFrame = false;
-    if (!wasPlaying) {
-      player.pause();
-      player.setPosition(0);
-      audio.setMuted(false);
-    }
+    return naturalSize;
   }
 };
 
@@ -179,44 +205,44 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
   if (!info.exists()) throw EVideoError("Cannot render " + quoted + ": the file does not exist");
   if (!info.isFile()) throw EVideoError("Cannot render " + quoted + ": it is not a file");
 
-  impl_->source = path;
-  impl_->player.setSource(QUrl::fromLocalFile(path));
-  const media::LoadResult load = media::WaitForLoad(impl_->player, kLoadTimeoutMs);
+  impl_->Load(path);
+  QMediaPlayer& player = *impl_->Player();
+  const media::LoadResult load = media::WaitForLoad(player, kLoadTimeoutMs);
   if (load == media::LoadResult::Invalid) {
-    const std::string reason = Utf8ToCp1251(impl_->player.errorString().toStdString());
+    const std::string reason = Utf8ToCp1251(player.errorString().toStdString());
     impl_->Release();
     std::string message = "Cannot render " + quoted + ": not a media file, or no decoder for it";
     if (!reason.empty()) message += " (" + reason + ")";
     throw EVideoError(message);
   }
-  if (load == media::LoadResult::Loaded && !impl_->player.hasVideo() && !impl_->player.hasAudio()) {
+  if (load == media::LoadResult::Loaded && !player.hasVideo() && !player.hasAudio()) {
     impl_->Release();
     throw EVideoError("Cannot render " + quoted + ": no decoder for any of its streams");
   }
 }
 
 void TFilterGraph::Play() {
-  if (!active_ || impl_->source.isEmpty()) return;
-  impl_->audio.setMuted(false);
-  impl_->player.play();
+  if (!active_ || !impl_->Player()) return;
+  impl_->Player()->play();
 }
 
+// A stopped graph keeps its place and its picture; playing again goes on from
+// there. (Nothing rewinds: a new start renders the file again.)
 void TFilterGraph::Stop() {
-  if (impl_->source.isEmpty()) return;
-  impl_->player.stop();
+  if (impl_->Player()) impl_->Player()->pause();
 }
 
 bool TFilterGraph::Playing() const {
-  return !impl_->source.isEmpty() && !impl_->fetchingFirstFrame &&
-         impl_->player.playbackState() == QMediaPlayer::PlayingState;
+  const QMediaPlayer* player = impl_->Player();
+  return player && player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 bool TFilterGraph::GetVideoSize(int& width, int& height) {
-  if (impl_->source.isEmpty() || !impl_->player.hasVideo()) return false;
-  impl_->FetchFirstFrame();
-  QSize size = impl_->firstFrameSize;
+  QMediaPlayer* player = impl_->Player();
+  if (!player || !player->hasVideo()) return false;
+  QSize size = impl_->NaturalSize();
   if (!size.isValid() || size.isEmpty())
-    size = impl_->player.metaData().value(QMediaMetaData::Resolution).toSize();
+    size = player->metaData().value(QMediaMetaData::Resolution).toSize();
   if (!size.isValid() || size.isEmpty()) return false;
   width = size.width();
   height = size.height();
