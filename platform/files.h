@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -29,6 +30,8 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
   bool ReadLine(std::string& line);  // false at the end of the file
+  // The same without a copy: `line` stays valid until the next call.
+  bool ReadLineView(std::string_view& line);
   void Close();
 
  private:
