@@ -21,6 +21,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
+#include "platform/qt_private.h"
 #include "platform/sysutils.h"
 #include "platform/video_private.h"
 
@@ -60,7 +61,8 @@ void VideoSurface::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QImage image = CurrentImage();
   if (image.isNull()) {
-    painter.fillRect(rect(), Qt::black);
+    const TControl* control = ControlOfWidget(this);
+    painter.fillRect(rect(), control ? ToQColor(control->Color()) : QColor(Qt::black));
     return;
   }
   // The picture fills the window, whatever the window's proportions.
@@ -281,7 +283,12 @@ void TFilterGraph::SetVideoWindow(TVideoWindow* window) {
 // ---------------------------------------------------------------------------
 // TVideoWindow
 
-TVideoWindow::TVideoWindow(TComponent* owner) : TWinControl(owner) {}
+// Black, as a video renderer's window is until a frame comes.
+TVideoWindow::TVideoWindow(TComponent* owner)
+    : TWinControl(owner, new WinControlImpl(new VideoSurface)) {
+  surface_ = static_cast<VideoSurface*>(impl_->widget.data());
+  SetColor(clBlack);
+}
 
 TVideoWindow::~TVideoWindow() { SetFilterGraph(nullptr); }
 
