@@ -407,7 +407,14 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize(int& argc, char** argv) {
-  if (!QApplication::instance()) new QApplication(argc, argv);  // lives as long as the program
+  if (!QApplication::instance()) {
+    // With no display at all (a build machine listing tests, say) the windows
+    // are made off screen rather than the program failing to start.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);  // lives as long as the program
+  }
   exeName_ = argc > 0 && argv && argv[0] ? Utf8ToCp1251(argv[0]) : std::string();
 }
 
