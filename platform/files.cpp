@@ -262,7 +262,7 @@ TextFileWriter::~TextFileWriter() {
   }
 }
 
-void TextFileWriter::WriteLine(const std::string& line) {
+void TextFileWriter::WriteLine(std::string_view line) {
   Impl& d = *impl_;
   if (d.fd < 0) throw EInOutError("File not open");
   d.buffer += line;

@@ -46,7 +46,7 @@ class TextFileWriter {
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
-  void WriteLine(const std::string& line);
+  void WriteLine(std::string_view line);
   void Close();  // flushes; EInOutError on failure
 
  private:
