@@ -60,7 +60,9 @@ void RunBuilders(BuilderHost& host) {
   PlaceUraVideo(host);
 }
 
-bool IsUraButtonName(const std::string& name) { return name.find("URANazhimalka") != std::string::npos; }
+// The names the Ura screen gives its buttons; a kept button renamed below
+// begins with one "URA" more and never takes such a name again.
+bool IsUraButtonName(const std::string& name) { return name.rfind("URANazhimalka", 0) == 0; }
 
 // A Ura button that outlives its screen (its click runs on) still holds the
 // name "URANazhimalka" N, which the new screen's button N needs. It is given
