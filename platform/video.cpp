@@ -3,6 +3,7 @@
 #include "platform/video.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +21,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
+#include "platform/qt_private.h"
 #include "platform/sysutils.h"
 #include "platform/video_private.h"
 
@@ -31,6 +33,7 @@ namespace {
 // file can be rendered, and the size of its first frame.
 constexpr int kLoadTimeoutMs = 5000;
 constexpr int kFirstFrameTimeoutMs = 4000;
+constexpr int kRetireDelayMs = 250;
 
 }  // namespace
 
@@ -58,7 +61,8 @@ void VideoSurface::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QImage image = CurrentImage();
   if (image.isNull()) {
-    painter.fillRect(rect(), Qt::black);
+    const TControl* control = ControlOfWidget(this);
+    painter.fillRect(rect(), control ? ToQColor(control->Color()) : QColor(Qt::black));
     return;
   }
   // The picture fills the window, whatever the window's proportions.
@@ -72,7 +76,7 @@ void VideoSurface::paintEvent(QPaintEvent* /*event*/) {
 // One rendered file: a player with its own audio output and video sink. Each
 // file gets a new one, so nothing of an earlier file (a late error, a queued
 // frame, a seek state) can reach the next.
-struct Pipeline {
+struct Pipeline : QObject {
   QAudioOutput audio;
   QVideoSink sink;
   QMediaPlayer player;  // last, so it goes first
@@ -118,6 +122,21 @@ QSize ProbeFirstFrameSize(const QString& path) {
   return size;
 }
 
+// Tearing a player down while its renderer is handing a frame to this thread
+// blocks for a good part of a second; paused and left to the event loop for a
+// moment, it goes at once. So a released player is paused now and deleted a
+// little later. The application object holds it meanwhile, so none outlives it.
+void RetireLater(std::unique_ptr<Pipeline> pipeline) {
+  pipeline->player.pause();
+  Pipeline* retired = pipeline.release();
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    retired->setParent(app);
+    QTimer::singleShot(kRetireDelayMs, retired, &QObject::deleteLater);
+  } else {
+    delete retired;
+  }
+}
+
 struct TFilterGraph::Impl {
   QObject context;  // lives in the user-interface thread: frames arrive queued here
   std::unique_ptr<Pipeline> pipeline;
@@ -154,7 +173,7 @@ struct TFilterGraph::Impl {
 
   void Release() {
     ++generation;
-    pipeline.reset();
+    if (pipeline) RetireLater(std::move(pipeline));
     source.clear();
     lastFrame = QVideoFrame();
     naturalSize = QSize();
@@ -185,6 +204,7 @@ TFilterGraph::TFilterGraph(TComponent* owner) : TComponent(owner), impl_(new Imp
 
 TFilterGraph::~TFilterGraph() {
   if (impl_->window) impl_->window->SetFilterGraph(nullptr);
+  impl_->Release();
   delete impl_;
 }
 
@@ -263,7 +283,12 @@ void TFilterGraph::SetVideoWindow(TVideoWindow* window) {
 // ---------------------------------------------------------------------------
 // TVideoWindow
 
-TVideoWindow::TVideoWindow(TComponent* owner) : TWinControl(owner) {}
+// Black, as a video renderer's window is until a frame comes.
+TVideoWindow::TVideoWindow(TComponent* owner)
+    : TWinControl(owner, new WinControlImpl(new VideoSurface)) {
+  surface_ = static_cast<VideoSurface*>(impl_->widget.data());
+  SetColor(clBlack);
+}
 
 TVideoWindow::~TVideoWindow() { SetFilterGraph(nullptr); }
 

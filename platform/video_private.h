@@ -6,8 +6,8 @@
 
 namespace vcl {
 
-// Paints the latest frame of its filter graph over the whole widget, black
-// while there is none. Painting from the frames (rather than through a native
+// Paints the latest frame of its filter graph over the whole widget, the
+// control's colour while there is none. Painting from the frames (rather than through a native
 // video widget) also makes the picture visible in a grab of the widget.
 class VideoSurface : public QWidget {
  public:

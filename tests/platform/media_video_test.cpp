@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/sysutils.h"
@@ -45,6 +46,8 @@ struct VideoCase {
   int width;
   int height;
 };
+
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.file; }
 
 class VideoFormatTest : public ::testing::TestWithParam<VideoCase> {};
 
