@@ -12,7 +12,9 @@
 #include "screen/Stroki_functions.h"
 #include "screen/description.h"
 #include "screen/vostrel_serv_backpic.h"
+#include "screen/vostrel_serv_edits.h"
 #include "screen/vostrel_serv_knopki.h"
+#include "screen/vostrel_serv_nadpisi.h"
 
 namespace player {
 
@@ -154,8 +156,8 @@ void TForm1::FormActivate(vcl::TObject*) {
   PauseTenths = 0;
 
   screen::BuildMainScreen(*this);
-  // BUILDERS2: screen::BuildTextsAndLists(*this);
-  // BUILDERS2: screen::BuildTextWindows(*this);
+  screen::BuildTextsAndLists(*this);
+  screen::BuildTextWindows(*this);
   screen::BuildButtons(*this);
 }
 

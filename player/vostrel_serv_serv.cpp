@@ -10,7 +10,7 @@
 #include "player/vostrel_main.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
-// BUILDERS2: #include "screen/vostrel_serv_URA.h"
+#include "screen/vostrel_serv_URA.h"
 
 namespace player {
 
@@ -254,12 +254,12 @@ bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const 
   }
   if (l == "victory") {
     form.Victory = true;
-    // BUILDERS2: screen::ShowUraScreen(form, ClickedControl.get());
+    screen::ShowUraScreen(form, ClickedControl.get());
     return true;
   }
   if (l == "lost") {
     form.Victory = false;
-    // BUILDERS2: screen::ShowUraScreen(form, ClickedControl.get());
+    screen::ShowUraScreen(form, ClickedControl.get());
     return true;
   }
   return good;
