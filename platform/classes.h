@@ -32,6 +32,20 @@ class TComponent : public TObject {
   // The cell that TRef shares: it holds this component until it is freed.
   const std::shared_ptr<TComponent*>& LifeCell() const { return life_; }
 
+  // Runs while the object is still whole, just before it is deleted by its
+  // owner or by FreeAndNil (forms fire OnDestroy here). Free components that
+  // way rather than with a bare delete.
+  virtual void BeforeDestruction() {}
+
+ protected:
+  // Frees the owned components now, the last created first. Derived classes
+  // call it at the start of their destructor so that the owned components go
+  // while the owner is still whole.
+  void DestroyComponents();
+  // Empties every TRef to this component and takes it out of its owner; safe
+  // to call more than once. Derived destructors call it first.
+  void BeginDestroy();
+
  private:
   TComponent* owner_;
   std::string name_;

@@ -102,6 +102,7 @@ class TControl : public TComponent {
   virtual void Paint(PaintContext& context);
   virtual void FontChanged();
   virtual void ParentPropertiesChanged();
+  void CancelPress() { pressed_ = false; }  // a drag took the press over
 
  protected:
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -116,6 +117,7 @@ class TControl : public TComponent {
   TDragMode dragMode_ = TDragMode::dmManual;
   TWinControl* parent_ = nullptr;
   bool pressed_ = false;  // left button went down on this control
+  bool inheriting_ = false;  // font or colour being taken from the parent
 };
 
 class TGraphicControl : public TControl {
@@ -152,6 +154,11 @@ class TWinControl : public TControl {
   WinControlImpl* Impl() const { return impl_; }
 
  protected:
+  // For subclasses with a widget of their own (see platform/qt_private.h): the
+  // control takes ownership of impl and of its widget.
+  TWinControl(TComponent* owner, WinControlImpl* impl);
+  // Frees the children that are still parented here (owned elsewhere).
+  void DestroyChildren();
   WinControlImpl* impl_ = nullptr;
   std::vector<TControl*> controls_;
 };

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -29,6 +30,8 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
   bool ReadLine(std::string& line);  // false at the end of the file
+  // The same without a copy: `line` stays valid until the next call.
+  bool ReadLineView(std::string_view& line);
   void Close();
 
  private:
@@ -43,7 +46,7 @@ class TextFileWriter {
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
-  void WriteLine(const std::string& line);
+  void WriteLine(std::string_view line);
   void Close();  // flushes; EInOutError on failure
 
  private:

@@ -13,10 +13,13 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
+// Free a form through its owner or FreeAndNil, so that OnDestroy runs while
+// the whole form still exists.
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
-  ~TForm() override;  // fires OnDestroy first
+  ~TForm() override;
+  void BeforeDestruction() override;  // fires OnDestroy
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -30,9 +33,14 @@ class TForm : public TWinControl {
   void SetClientWidth(int w);
   void SetClientHeight(int h);
 
+  void SetVisible(bool visible) override;  // true: shown and activated
   void Show();
   void Hide();
-  void Close();       // OnClose; a main form's close ends the application
+  // OnClose, then by its action: hide (caHide), free after the current event
+  // (caFree), minimise, or nothing (caNone). Closing the application's main
+  // form ends the message loop instead (the window stays until then); closing
+  // a modal form ends its ShowModal.
+  void Close();
   int ShowModal();    // application-modal; goes through the modal hub
   bool Modal() const { return modal_; }
   int ModalResult() const { return modalResult_; }
@@ -51,6 +59,9 @@ class TForm : public TWinControl {
   void DoCreate();  // fires OnCreate; called by TApplication::CreateForm
   void DoActivate();
   bool DoClose();   // runs OnClose; true when the form may close
+  TCloseAction LastCloseAction() const { return closeAction_; }
+  void SyncBoundsFromWindow();  // the window system moved or resized the window
+  void ApplyOuterBounds();      // puts the window's frame at Left/Top/Width/Height
 
  protected:
   std::string caption_;
@@ -59,7 +70,11 @@ class TForm : public TWinControl {
   bool modal_ = false;
   int modalResult_ = 0;
   bool destroying_ = false;
+  TCloseAction closeAction_ = TCloseAction::caHide;
 };
+
+// Results of ShowModal.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
 
 class TApplication : public TComponent {
  public:

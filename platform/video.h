@@ -9,6 +9,7 @@
 namespace vcl {
 
 class TVideoWindow;
+class VideoSurface;  // platform-private: the widget that paints the frames
 
 class TFilterGraph : public TComponent {
  public:
@@ -27,7 +28,12 @@ class TFilterGraph : public TComponent {
   // picture stream or no size.
   bool GetVideoSize(int& width, int& height);
 
-  void SetVideoWindow(TVideoWindow* window);  // platform-internal binding
+  // Frames that reached the graph's sink since the file was rendered (tests).
+  int FramesSeen() const;
+
+  // Platform-internal binding; TVideoWindow::SetFilterGraph binds both ways.
+  void SetVideoWindow(TVideoWindow* window);
+  TVideoWindow* VideoWindow() const;
 
   struct Impl;
 
@@ -41,10 +47,13 @@ class TVideoWindow : public TWinControl {
   explicit TVideoWindow(TComponent* owner);
   ~TVideoWindow() override;
   TFilterGraph* FilterGraph() const { return graph_; }
-  void SetFilterGraph(TFilterGraph* graph);
+  void SetFilterGraph(TFilterGraph* graph);  // nullptr unbinds
+
+  VideoSurface* Surface() const { return surface_; }  // platform-internal
 
  private:
   TFilterGraph* graph_ = nullptr;
+  VideoSurface* surface_ = nullptr;
 };
 
 }  // namespace vcl

@@ -19,6 +19,9 @@ std::string ReadValue(const BuilderHost& host, const std::string& fileName, cons
                       ValueTrim trim = ValueTrim::Trimmed);
 // A yes/no flag item is set when some line contains it, ignoring case.
 bool FlagSet(const std::string& fileName, const std::string& item);
+// The same counted exactly or ignoring case (the designer's Ura buttons count
+// their flags exactly).
+bool FlagSet(const std::string& fileName, const std::string& item, KeyCase keyCase);
 // Presence of text blocks, lists and text windows (ignoring case).
 bool Present(const std::string& fileName, const std::string& key);
 
@@ -30,6 +33,14 @@ class MeasureReader {
   void SetKeyCase(KeyCase keyCase) { keyCase_ = keyCase; }
   int ReadInDivision(const std::string& fileName, const std::string& key, int total);
   int ReadInPixels(const std::string& fileName, const std::string& key);
+  // A size: prefix + what + "indivision*" against `total`, and when that gives
+  // 0, prefix + what + "inpixels*". `what` is "*width" or "*height".
+  int ReadSize(const std::string& fileName, const std::string& prefix, const std::string& what, int total);
+  // A place: prefix + what + "indivision*" against `total`; on the centre
+  // flag (total - size) div 2; when still 0, prefix + what + "inpixels*".
+  // `what` is "*left" or "*top".
+  int ReadPlace(const std::string& fileName, const std::string& prefix, const std::string& what, int total,
+                int size);
   bool Centre() const { return centre_; }
   void ClearCentre() { centre_ = false; }
 

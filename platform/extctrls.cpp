@@ -1,0 +1,103 @@
+#include "platform/extctrls.h"
+
+#include "platform/qt_private.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// TImage
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
+  width_ = 105;
+  height_ = 105;
+  picture_.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::PictureChanged() {
+  if (autoSize_) SetBounds(left_, top_, picture_.Width(), picture_.Height());
+  Invalidate();
+}
+
+void TImage::SetStretch(bool v) {
+  if (v == stretch_) return;
+  stretch_ = v;
+  Invalidate();
+}
+
+void TImage::SetAutoSize(bool v) {
+  autoSize_ = v;
+  // At run time the control takes the picture's size, 0 x 0 for no picture.
+  if (v) SetBounds(left_, top_, picture_.Width(), picture_.Height());
+}
+
+void TImage::SetTransparent(bool v) {
+  if (v == transparent_) return;
+  transparent_ = v;
+  Invalidate();
+}
+
+void TImage::Paint(PaintContext& context) {
+  TPicture::Impl* pic = picture_.impl();
+  if (!pic || pic->image.isNull()) return;
+  const QImage& image = transparent_ ? pic->Transparent() : pic->image;
+  if (stretch_) {
+    context.painter.drawImage(context.rect, image);
+  } else {
+    context.painter.drawImage(QPoint(0, 0), image);  // the upper left part, unscaled
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TShape
+
+TShape::TShape(TComponent* owner) : TGraphicControl(owner) {
+  width_ = 65;
+  height_ = 65;
+  pen_.OnChange = [this] { Invalidate(); };
+  brush_.OnChange = [this] { Invalidate(); };
+}
+
+void TShape::SetShape(TShapeType s) {
+  if (s == shape_) return;
+  shape_ = s;
+  Invalidate();
+}
+
+void TShape::Paint(PaintContext& context) {
+  QPainter& p = context.painter;
+  // The outline lies inside the bounds; a pen width of 0 draws one pixel, as
+  // width 1 does.
+  int pw = std::max(1, pen_.Width());
+  qreal x = 0, y = 0;
+  qreal w = width_, h = height_;
+  qreal s = std::min(w, h);
+  bool square = shape_ == TShapeType::stSquare || shape_ == TShapeType::stRoundSquare || shape_ == TShapeType::stCircle;
+  if (square) {
+    x += std::floor((w - s) / 2);
+    y += std::floor((h - s) / 2);
+    w = h = s;
+  }
+  if (w <= 0 || h <= 0) return;
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(ToQColor(pen_.Color()));
+  pen.setWidth(pw);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  p.setBrush(ToQColor(brush_.Color()));
+  QRectF r(x + pw / 2.0, y + pw / 2.0, std::max<qreal>(0, w - pw), std::max<qreal>(0, h - pw));
+  switch (shape_) {
+    case TShapeType::stRectangle:
+    case TShapeType::stSquare: p.drawRect(r); break;
+    case TShapeType::stRoundRect:
+    case TShapeType::stRoundSquare: {
+      // Corners are quarter ellipses a quarter of the shorter side across.
+      qreal radius = std::min(w, h) / 8.0;
+      p.drawRoundedRect(r, radius, radius);
+      break;
+    }
+    case TShapeType::stEllipse:
+    case TShapeType::stCircle: p.drawEllipse(r); break;
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,170 @@
+#include "platform/graphics.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/qt_private.h"
+#include "platform/sysutils.h"
+
+namespace vcl {
+
+namespace {
+
+// The library's MulDiv: a * b / c rounded to the nearest integer, halves away
+// from zero.
+int MulDiv(int a, int b, int c) {
+  long long n = static_cast<long long>(a) * b;
+  long long q = n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c);
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TFont
+
+TFont::TFont() = default;
+
+void TFont::Changed() {
+  if (OnChange) {
+    auto handler = OnChange;
+    handler();
+  }
+}
+
+void TFont::SetName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  Changed();
+}
+
+void TFont::SetHeight(int height) {
+  if (height == height_) return;
+  height_ = height;
+  Changed();
+}
+
+int TFont::Size() const { return -MulDiv(height_, 72, 96); }
+
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, 96, 72)); }
+
+void TFont::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed();
+}
+
+void TFont::SetStyle(unsigned style) {
+  if (style == style_) return;
+  style_ = style;
+  Changed();
+}
+
+void TFont::Assign(const TFont& other) {
+  if (&other == this) return;
+  name_ = other.name_;
+  height_ = other.height_;
+  color_ = other.color_;
+  style_ = other.style_;
+  Changed();
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont q(ToQString(font.Name()));
+  q.setKerning(false);
+  if (font.Height() < 0) {
+    q.setPixelSize(-font.Height());  // character height
+  } else if (font.Height() > 0) {
+    // Cell height: the size whose ascent plus descent makes the height.
+    QFont probe(q);
+    probe.setPixelSize(100);
+    int cell = QFontMetrics(probe).height();
+    q.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Height() * 100.0 / std::max(1, cell)))));
+  } else {
+    q.setPixelSize(16);
+  }
+  unsigned s = font.Style();
+  q.setBold(s & fsBold);
+  q.setItalic(s & fsItalic);
+  q.setUnderline(s & fsUnderline);
+  q.setStrikeOut(s & fsStrikeOut);
+  return q;
+}
+
+// ---------------------------------------------------------------------------
+// TPicture
+
+const QImage& TPicture::Impl::Transparent() {
+  if (masked.isNull() && !image.isNull()) {
+    if (image.hasAlphaChannel()) {
+      masked = image;
+    } else {
+      // The colour of the bottom-left pixel is the transparent one.
+      masked = image.convertToFormat(QImage::Format_ARGB32);
+      QRgb key = masked.pixel(0, masked.height() - 1) | 0xFF000000u;
+      for (int y = 0; y < masked.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x)
+          if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+      }
+    }
+  }
+  return masked;
+}
+
+TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
+
+TPicture::~TPicture() = default;
+
+void TPicture::LoadFromFile(const std::string& path) {
+  // The extension chooses the decoder, before the file is even opened.
+  size_t sep = path.find_last_of("/\\");
+  std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+  size_t dot = name.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
+  QByteArray format = QByteArray::fromStdString(ext);
+  if (ext.empty() || !QImageReader::supportedImageFormats().contains(format))
+    throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
+
+  std::string disk = ResolvePath(path);
+  if (!FileExists(path)) throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
+  QImageReader reader(QString::fromUtf8(disk), format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+  QImage image = reader.read();
+  if (image.isNull())
+    throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
+  impl_->image = std::move(image);
+  impl_->masked = QImage();
+  if (OnChange) {
+    auto handler = OnChange;
+    handler();
+  }
+}
+
+void TPicture::Assign(const TPicture& other) {
+  if (&other == this) return;
+  impl_->image = other.impl_->image;
+  impl_->masked = QImage();
+  if (OnChange) {
+    auto handler = OnChange;
+    handler();
+  }
+}
+
+void TPicture::Clear() {
+  impl_->image = QImage();
+  impl_->masked = QImage();
+  if (OnChange) {
+    auto handler = OnChange;
+    handler();
+  }
+}
+
+int TPicture::Width() const { return impl_->image.width(); }
+int TPicture::Height() const { return impl_->image.height(); }
+bool TPicture::Empty() const { return impl_->image.isNull(); }
+
+}  // namespace vcl

@@ -1,0 +1,116 @@
+// Platform-private: the Qt side of controls, forms and pictures. Only
+// platform/*.cpp include this header.
+//
+// Every windowed control is backed by one QWidget, held in its WinControlImpl.
+// A subclass that needs a widget of its own kind (a line edit, a list, a video
+// surface) builds it and hands it to the protected TWinControl constructor:
+//
+//     TVideoWindow::TVideoWindow(TComponent* owner)
+//         : TWinControl(owner, new WinControlImpl(new MyVideoWidget)) {}
+//
+// The base class then owns impl and widget (both are deleted with the
+// control), reparents the widget when the control's Parent changes, keeps it at
+// the control's bounds, shows and hides it with Visible, and routes its mouse
+// events (OnMouseDown, OnClick, OnMouseUp, OnDblClick, OnMouseMove, hints,
+// drag and drop) through the class library's rules. A widget that forwards its
+// mouse input to inner widgets (a scroll area's viewport, a video sink) must
+// have those hooked too: call HookWidget(inner, control) once they exist.
+//
+// `client` is the widget on which the control's graphic children are painted
+// and inside which its windowed children live. For a plain TWinControl it is
+// the widget itself (a ClientWidget); for a form it is the client area inside
+// the top-level window; for a leaf control such as an edit field it is the
+// widget itself (such controls never get children).
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "platform/controls.h"
+#include "platform/graphics.h"
+
+namespace vcl {
+
+struct WinControlImpl {
+  explicit WinControlImpl(QWidget* w) : widget(w), client(w) {}
+  virtual ~WinControlImpl() = default;
+  QPointer<QWidget> widget;
+  QPointer<QWidget> client;
+  TWinControl* control = nullptr;  // set by the TWinControl constructor
+  bool topLevel = false;           // a form's window: bounds are the outer frame
+};
+
+// Drawing state handed to TControl::Paint: the painter is translated to the
+// control's upper left corner and clipped to its bounds.
+struct PaintContext {
+  QPainter& painter;
+  QRect rect;  // 0, 0, Width, Height
+};
+
+struct TPicture::Impl {
+  QImage image;
+  QImage masked;  // the image with the bottom-left colour made transparent, built on demand
+  const QImage& Transparent();
+};
+
+// Conversions where our cp1251 texts and TColor values meet Qt.
+QString ToQString(const std::string& cp1251);
+std::string FromQString(const QString& text);  // characters cp1251 lacks become "?"
+QColor ToQColor(TColor color);
+QFont ToQFont(const TFont& font);
+Qt::CursorShape ToQtCursor(TCursor cursor);
+
+// The widget that paints a windowed control's background and its graphic
+// children, and turns mouse input into the graphic controls' events.
+class ClientWidget : public QWidget {
+ public:
+  explicit ClientWidget(QWidget* parent = nullptr);
+  TWinControl* control = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// Routes the mouse input of an inner widget to `control` (see above).
+void HookWidget(QWidget* widget, TWinControl* control);
+
+// The control a widget belongs to (nullptr when none).
+TWinControl* ControlOfWidget(const QWidget* widget);
+
+// Depth of event dispatch now running; widgets freed meanwhile are deleted
+// later. Widget event handlers that run our handlers hold an EventScope.
+int EventDepth();
+struct EventScope {
+  EventScope();
+  ~EventScope();
+  EventScope(const EventScope&) = delete;
+  EventScope& operator=(const EventScope&) = delete;
+};
+
+// Runs a handler like Dispatch; false when it raised (and the error was shown),
+// so the caller abandons the rest of the event.
+bool DispatchChecked(TObject* sender, const std::function<void()>& handler);
+
+// The topmost control of this program's visible forms under a screen point.
+TControl* ControlAtGlobalPoint(const QPoint& global);
+
+// A message box through the modal hub (kind MessageBox).
+void ShowMessageBox(const std::string& caption, const std::string& text, bool error);
+
+// The application's title: the program file's name without folder and extension.
+std::string ApplicationTitle();
+
+// Draws `text` (display text, mnemonics kept) in `rect` with the label rules:
+// a single "&" underlines the next character, "&&" shows one "&".
+QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width);
+
+}  // namespace vcl

@@ -1,0 +1,232 @@
+#include "platform/stdctrls.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include "platform/qt_private.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// Label text: plain text with the ampersand rule, measured and drawn alike.
+
+namespace {
+
+int LabelFlags(bool wordWrap) {
+  int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+  flags |= wordWrap ? Qt::TextWordWrap : (Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces);
+  return flags;
+}
+
+}  // namespace
+
+QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width) {
+  // An empty caption still measures one line (as a blank).
+  QString t = text.isEmpty() ? QStringLiteral(" ") : text;
+  QFontMetrics fm(font);
+  QRect limit(0, 0, wordWrap ? std::max(width, 1) : 1000000, 1000000);
+  QRect r = fm.boundingRect(limit, LabelFlags(wordWrap), t);
+  return QSize(r.width(), std::max(r.height(), fm.height()));
+}
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+  width_ = 65;
+  height_ = 17;
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetAutoSize(bool v) {
+  if (v == autoSize_) return;
+  autoSize_ = v;
+  AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool v) {
+  if (v == wordWrap_) return;
+  wordWrap_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool v) {
+  if (v == transparent_) return;
+  transparent_ = v;
+  Invalidate();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) { TControl::SetBounds(left, top, width, height); }
+
+void TLabel::FontChanged() {
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::AdjustBounds() {
+  if (!autoSize_) return;
+  QSize s = MeasureLabelText(ToQFont(font_), ToQString(caption_), wordWrap_, width_);
+  TControl::SetBounds(left_, top_, s.width(), s.height());
+}
+
+void TLabel::Paint(PaintContext& context) {
+  QPainter& p = context.painter;
+  if (!transparent_) p.fillRect(context.rect, ToQColor(color_));
+  p.setFont(ToQFont(font_));
+  p.setPen(ToQColor(font_.Color()));
+  QRect r = context.rect;
+  if (wordWrap_) r.setHeight(1000000);
+  p.drawText(r, LabelFlags(wordWrap_), ToQString(caption_));
+}
+
+// ---------------------------------------------------------------------------
+// TEdit
+
+namespace {
+
+QLineEdit* LineEditOf(const TWinControl* c) {
+  return c->Impl() ? static_cast<QLineEdit*>(c->Impl()->widget.data()) : nullptr;
+}
+
+void ApplyLook(QWidget* w, const TFont& font, TColor color) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Base, ToQColor(color));
+  pal.setColor(QPalette::Text, ToQColor(font.Color()));
+  w->setPalette(pal);
+  w->setFont(ToQFont(font));
+}
+
+}  // namespace
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new QLineEdit)) {
+  color_ = clWindow;
+  parentColor_ = false;
+  QLineEdit* e = LineEditOf(this);
+  e->setAutoFillBackground(true);
+  ApplyLook(e, font_, color_);
+  SetBounds(0, 0, 121, 21);
+}
+
+TEdit::~TEdit() = default;
+
+std::string TEdit::Text() const {
+  QLineEdit* e = LineEditOf(this);
+  return e ? FromQString(e->text()) : std::string();
+}
+
+void TEdit::SetText(const std::string& text) {
+  if (QLineEdit* e = LineEditOf(this)) e->setText(ToQString(text));
+}
+
+void TEdit::SetAutoSize(bool v) {
+  autoSize_ = v;
+  if (v) {
+    QFontMetrics fm(ToQFont(font_));
+    SetHeight(fm.height() + (borderStyle_ == TBorderStyle::bsNone ? 0 : 8));
+  }
+}
+
+void TEdit::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  if (QLineEdit* e = LineEditOf(this)) e->setFrame(style != TBorderStyle::bsNone);
+  if (autoSize_) SetAutoSize(true);
+}
+
+void TEdit::SetColor(TColor color) {
+  TWinControl::SetColor(color);
+  ApplyLook(LineEditOf(this), font_, color_);
+}
+
+void TEdit::FontChanged() {
+  ApplyLook(LineEditOf(this), font_, color_);
+  if (autoSize_) SetAutoSize(true);
+}
+
+// ---------------------------------------------------------------------------
+// TStrings, TListBox
+
+int TStrings::Add(const std::string& s) {
+  items_.push_back(s);
+  if (OnChange) {
+    auto handler = OnChange;
+    handler();
+  }
+  return Count() - 1;
+}
+
+void TStrings::Clear() {
+  items_.clear();
+  if (OnChange) {
+    auto handler = OnChange;
+    handler();
+  }
+}
+
+namespace {
+
+// A list whose horizontal scroll extent is set from outside, as the class
+// library's list box has it; items never widen it by themselves.
+class ListWidget : public QListWidget {
+ public:
+  int scrollWidth = 0;
+  void updateGeometries() override {
+    QListWidget::updateGeometries();
+    horizontalScrollBar()->setRange(0, std::max(0, scrollWidth - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+  }
+};
+
+ListWidget* ListOf(const TWinControl* c) {
+  return c->Impl() ? static_cast<ListWidget*>(c->Impl()->widget.data()) : nullptr;
+}
+
+}  // namespace
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner, new WinControlImpl(new ListWidget)) {
+  color_ = clWindow;
+  parentColor_ = false;
+  ListWidget* l = ListOf(this);
+  l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  l->setTextElideMode(Qt::ElideNone);
+  l->setWordWrap(false);
+  l->setUniformItemSizes(true);
+  ApplyLook(l, font_, color_);
+  items_.OnChange = [this] {
+    ListWidget* w = ListOf(this);
+    if (!w) return;
+    w->clear();
+    for (int i = 0; i < items_.Count(); ++i) w->addItem(ToQString(items_[i]));
+  };
+  SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox() { items_.OnChange = nullptr; }
+
+void TListBox::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  if (ListWidget* l = ListOf(this)) l->setFrameShape(style == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TListBox::SetScrollWidth(int w) {
+  scrollWidth_ = w;
+  if (ListWidget* l = ListOf(this)) {
+    l->scrollWidth = w;
+    l->doItemsLayout();
+  }
+}
+
+void TListBox::SetColor(TColor color) {
+  TWinControl::SetColor(color);
+  ApplyLook(ListOf(this), font_, color_);
+}
+
+void TListBox::FontChanged() { ApplyLook(ListOf(this), font_, color_); }
+
+}  // namespace vcl

@@ -1,0 +1,164 @@
+// Sound streams: one per sound, 0 for what cannot be played, silent playback
+// without a sound device.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <string>
+
+#include "platform/bass.h"
+
+namespace {
+
+using vcl::HSTREAM;
+
+std::string Fixture(const char* name) {
+  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
+}
+
+// Lets the media framework work until `done` holds, for at most `seconds`
+// (a bound for a stuck machine, far above what it needs).
+bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
+  QDeadlineTimer deadline(seconds * 1000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr); }
+  void TearDown() override { vcl::BASS_Free(); }
+};
+
+class SoundFormatTest : public SoundTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SoundFormatTest, StreamPlaysToItsEndOnce) {
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture(GetParam()).c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));  // created, not started
+  ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
+  EXPECT_TRUE(vcl::BASS_ChannelIsActive(stream));
+  // A one-second tone ends by itself and does not start again.
+  EXPECT_TRUE(WaitFor([&] { return !vcl::BASS_ChannelIsActive(stream); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));
+  EXPECT_TRUE(vcl::BASS_StreamFree(stream));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SoundFormatTest,
+                         ::testing::Values("tone.wav", "tone.mp3", "tone.ogg",
+                                           "clip_h264_aac.mp4"));  // a video's sound plays too
+
+TEST_F(SoundTest, WhatCannotBePlayedGivesNoStream) {
+  const std::string cases[] = {
+      Fixture("no such sound.wav"),
+      Fixture("garbage.wav"),         // text that only claims to be a wave file
+      Fixture("clip_mpeg1.mpg"),      // a picture without any sound
+      std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media",  // a folder
+      "",
+  };
+  for (const std::string& name : cases) {
+    EXPECT_EQ(vcl::BASS_StreamCreateFile(false, name.c_str(), 0, 0, 0), 0u) << name;
+  }
+  EXPECT_EQ(vcl::BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
+}
+
+TEST_F(SoundTest, StopHaltsAndPlayGoesOn) {
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.ogg").c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
+  EXPECT_TRUE(vcl::BASS_ChannelStop(stream));
+  EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));
+  EXPECT_TRUE(vcl::BASS_ChannelPlay(stream, false));
+  EXPECT_TRUE(vcl::BASS_ChannelIsActive(stream));
+  EXPECT_TRUE(vcl::BASS_ChannelPlay(stream, true));
+  EXPECT_TRUE(vcl::BASS_ChannelIsActive(stream));
+}
+
+TEST_F(SoundTest, FreedStreamIsGone) {
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.wav").c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
+  EXPECT_TRUE(vcl::BASS_ChannelStop(stream));
+  EXPECT_TRUE(vcl::BASS_StreamFree(stream));
+  EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));
+  EXPECT_FALSE(vcl::BASS_ChannelPlay(stream, false));
+  EXPECT_FALSE(vcl::BASS_ChannelStop(stream));
+  EXPECT_FALSE(vcl::BASS_StreamFree(stream));
+  // Calls on the handle of a failed creation do nothing and fail.
+  EXPECT_FALSE(vcl::BASS_ChannelPlay(0, false));
+  EXPECT_FALSE(vcl::BASS_ChannelStop(0));
+  EXPECT_FALSE(vcl::BASS_StreamFree(0));
+}
+
+// The way the programs play a sound: stop and free the last one, then start
+// the next, so only one plays at a time.
+TEST_F(SoundTest, NextSoundReplacesThePlayingOne) {
+  HSTREAM current = 0;
+  for (const char* name : {"tone.wav", "tone.mp3", "tone.ogg"}) {
+    const HSTREAM previous = current;
+    if (current != 0) {
+      vcl::BASS_ChannelStop(current);
+      vcl::BASS_StreamFree(current);
+    }
+    current = vcl::BASS_StreamCreateFile(false, Fixture(name).c_str(), 0, 0, 0);
+    ASSERT_NE(current, 0u) << name;
+    EXPECT_NE(current, previous);
+    vcl::BASS_ChannelPlay(current, false);
+    EXPECT_TRUE(vcl::BASS_ChannelIsActive(current));
+    if (previous != 0) {
+      EXPECT_FALSE(vcl::BASS_ChannelIsActive(previous));
+    }
+  }
+}
+
+TEST_F(SoundTest, WindowsStyleAndCyrillicNames) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Sounds"));
+  const QString cyrillic = QString::fromUtf8("\xd0\x97\xd0\xb2\xd1\x83\xd0\xba.wav");  // "Звук.wav"
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture("tone.wav")),
+                          dir.path() + "/Sounds/" + cyrillic));
+  // The same name in cp1251 ("Звук"), another letter case ("звук"), with "\".
+  const std::string root = dir.path().toStdString();
+  const std::string names[] = {root + "/Sounds/\xc7\xe2\xf3\xea.wav",
+                               root + "\\sounds\\\xe7\xe2\xf3\xea.WAV"};
+  for (const std::string& name : names) {
+    const HSTREAM stream = vcl::BASS_StreamCreateFile(false, name.c_str(), 0, 0, 0);
+    EXPECT_NE(stream, 0u) << name;
+    vcl::BASS_StreamFree(stream);
+  }
+}
+
+TEST(SoundDeviceTest, StreamsLiveBetweenInitAndFree) {
+  const std::string tone = Fixture("tone.wav");
+  EXPECT_EQ(vcl::BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0), 0u);  // no device yet
+  vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr);
+  EXPECT_FALSE(vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr));  // already open
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  vcl::BASS_ChannelPlay(stream, false);
+  EXPECT_TRUE(vcl::BASS_Free());
+  EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));
+  EXPECT_FALSE(vcl::BASS_StreamFree(stream));
+  EXPECT_EQ(vcl::BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0), 0u);
+  EXPECT_FALSE(vcl::BASS_Free());
+  // The device can be opened again, as a new main window does.
+  vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr);
+  const HSTREAM again = vcl::BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0);
+  EXPECT_NE(again, 0u);
+  EXPECT_NE(again, stream);
+  vcl::BASS_Free();
+}
+
+}  // namespace

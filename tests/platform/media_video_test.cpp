@@ -1,0 +1,187 @@
+// The filter graph: rendering files, the natural size from the first frame,
+// the errors that say why a file cannot be rendered, play and stop.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/sysutils.h"
+#include "platform/video.h"
+
+namespace {
+
+std::string Fixture(const char* name) {
+  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
+  QDeadlineTimer deadline(seconds * 1000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+// The message of the EVideoError that rendering `name` raises, or "" when
+// rendering succeeds.
+std::string RenderError(vcl::TFilterGraph& graph, const std::string& name) {
+  try {
+    graph.RenderFile(name);
+  } catch (const vcl::EVideoError& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+struct VideoCase {
+  const char* file;
+  int width;
+  int height;
+};
+
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.file; }
+
+class VideoFormatTest : public ::testing::TestWithParam<VideoCase> {};
+
+TEST_P(VideoFormatTest, NaturalSizeFromTheFirstFrameThenPlays) {
+  const VideoCase& c = GetParam();
+  vcl::TFilterGraph graph(nullptr);
+  graph.SetActive(true);
+  graph.RenderFile(Fixture(c.file));
+  EXPECT_FALSE(graph.Playing());  // rendered, not started
+  int width = 0, height = 0;
+  ASSERT_TRUE(graph.GetVideoSize(width, height));
+  EXPECT_EQ(width, c.width);
+  EXPECT_EQ(height, c.height);
+  EXPECT_GT(graph.FramesSeen(), 0);
+  EXPECT_FALSE(graph.Playing());  // asking for the size does not start it
+
+  const int framesBefore = graph.FramesSeen();
+  graph.Play();
+  EXPECT_TRUE(graph.Playing());
+  EXPECT_TRUE(WaitFor([&] { return graph.FramesSeen() > framesBefore + 2; }));
+  graph.Stop();
+  EXPECT_FALSE(graph.Playing());
+  // The size stays known after the stop.
+  width = height = 0;
+  EXPECT_TRUE(graph.GetVideoSize(width, height));
+  EXPECT_EQ(width, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VideoFormatTest,
+                         ::testing::Values(VideoCase{"clip_h264_aac.mp4", 64, 48},
+                                           VideoCase{"clip_vp8.webm", 160, 120},
+                                           VideoCase{"clip_mpeg4.avi", 64, 48},
+                                           VideoCase{"clip_mpeg1.mpg", 160, 120}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           for (char& ch : name)
+                             if (ch == '.') ch = '_';
+                           return name;
+                         });
+
+TEST(VideoTest, FileThatCannotBeRenderedSaysWhy) {
+  struct ErrorCase {
+    std::string file;
+    const char* reason;
+  };
+  const ErrorCase cases[] = {
+      {Fixture("no such video.avi"), "does not exist"},
+      {Fixture("garbage.avi"), "not a media file"},
+      {std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media", "not a file"},
+      {"", "no file name"},
+  };
+  vcl::TFilterGraph graph(nullptr);
+  graph.SetActive(true);
+  for (const ErrorCase& c : cases) {
+    const std::string message = RenderError(graph, c.file);
+    EXPECT_NE(message.find(c.reason), std::string::npos) << c.file << ": " << message;
+    if (!c.file.empty()) {
+      EXPECT_NE(message.find(c.file), std::string::npos) << message;
+    }
+    int width = 0, height = 0;
+    EXPECT_FALSE(graph.GetVideoSize(width, height));
+    graph.Play();
+    EXPECT_FALSE(graph.Playing());
+  }
+  // A good file renders after a failed one.
+  EXPECT_EQ(RenderError(graph, Fixture("clip_mpeg4.avi")), "");
+  int width = 0, height = 0;
+  EXPECT_TRUE(graph.GetVideoSize(width, height));
+}
+
+TEST(VideoTest, SoundOnlyFileHasNoSizeButPlays) {
+  vcl::TFilterGraph graph(nullptr);
+  graph.SetActive(true);
+  ASSERT_EQ(RenderError(graph, Fixture("tone.mp3")), "");
+  int width = -1, height = -1;
+  EXPECT_FALSE(graph.GetVideoSize(width, height));
+  EXPECT_EQ(width, -1);
+  EXPECT_EQ(height, -1);
+  graph.Play();
+  EXPECT_TRUE(graph.Playing());
+  EXPECT_TRUE(WaitFor([&] { return !graph.Playing(); }));  // ends by itself
+  EXPECT_EQ(graph.FramesSeen(), 0);
+}
+
+TEST(VideoTest, ClearAndInactiveReleaseTheMedia) {
+  vcl::TFilterGraph graph(nullptr);
+  graph.SetActive(true);
+  graph.RenderFile(Fixture("clip_vp8.webm"));
+  graph.Play();
+  ASSERT_TRUE(graph.Playing());
+  graph.ClearGraph();
+  EXPECT_FALSE(graph.Playing());
+  EXPECT_TRUE(graph.Active());
+  int width = 0, height = 0;
+  EXPECT_FALSE(graph.GetVideoSize(width, height));
+  graph.Play();  // nothing rendered: nothing plays
+  EXPECT_FALSE(graph.Playing());
+
+  graph.RenderFile(Fixture("clip_vp8.webm"));
+  graph.Play();
+  ASSERT_TRUE(graph.Playing());
+  graph.Stop();
+  graph.SetActive(false);
+  EXPECT_FALSE(graph.Active());
+  EXPECT_FALSE(graph.Playing());
+  EXPECT_FALSE(graph.GetVideoSize(width, height));
+}
+
+// A second video while the first plays replaces it, as a second "playvideo"
+// does: clear, render, size, play.
+TEST(VideoTest, SecondVideoReplacesThePlayingOne) {
+  vcl::TFilterGraph graph(nullptr);
+  graph.SetActive(true);
+  graph.RenderFile(Fixture("clip_h264_aac.mp4"));
+  graph.Play();
+  ASSERT_TRUE(graph.Playing());
+  graph.ClearGraph();
+  graph.SetActive(true);
+  graph.RenderFile(Fixture("clip_mpeg1.mpg"));
+  int width = 0, height = 0;
+  ASSERT_TRUE(graph.GetVideoSize(width, height));
+  EXPECT_EQ(width, 160);
+  EXPECT_EQ(height, 120);
+  graph.Play();
+  EXPECT_TRUE(graph.Playing());
+}
+
+TEST(VideoTest, OwnerFreesTheGraphWhilePlaying) {
+  auto owner = std::make_unique<vcl::TComponent>(nullptr);
+  auto* graph = new vcl::TFilterGraph(owner.get());
+  graph->RenderFile(Fixture("clip_h264_aac.mp4"));
+  graph->Play();
+  EXPECT_TRUE(graph->Playing());
+  owner.reset();  // frees the graph with the media still playing
+}
+
+}  // namespace
