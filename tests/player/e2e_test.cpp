@@ -288,6 +288,7 @@ TEST_F(EndToEnd, MissingTaskFolderShowsTheErrorWindowAndEndsWhenItCloses) {
   ASSERT_TRUE(SendCloseBox(x.Display(), errorWindow));
   EXPECT_TRUE(run.Process().waitForFinished(60000));
   EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.Process().exitCode(), 0);
 }
 
 }  // namespace
