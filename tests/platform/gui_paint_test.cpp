@@ -220,8 +220,9 @@ TEST_F(GuiPaint, PictureErrors) {
 }
 
 TEST_F(GuiPaint, LabelTakesTheSizeOfItsWrappedText) {
-  auto* measure = new TLabel(form);  // hidden, as the measuring label is
-  measure->SetParent(form);
+  TForm hidden(nullptr);  // never shown: measuring needs no window on the screen
+  auto* measure = new TLabel(&hidden);  // hidden, as the measuring label is
+  measure->SetParent(&hidden);
   measure->SetVisible(false);
   measure->Font().SetName("Arial");
   measure->Font().SetHeight(-20);
