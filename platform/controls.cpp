@@ -195,6 +195,9 @@ TControl* HitTarget(TWinControl* host, const QPoint& local) {
 }
 
 void PressOn(TControl* target, QMouseEvent* e, bool dbl) {
+  TRef<TControl> ref(target);
+  ActivateFormOf(target);
+  if (!ref) return;
   g_captured = target;
   QPoint p = ToControl(target, e->globalPosition().toPoint());
   TShiftState shift = ToShift(e);
