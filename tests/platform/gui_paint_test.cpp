@@ -163,7 +163,9 @@ TEST_F(GuiPaint, ShapesFillInsideTheirPenAndKeepSquareFormsSquare) {
     s->Pen().SetWidth(3);
     QImage shot = Shot();
     EXPECT_EQ(At(shot, c.inside.x(), c.inside.y()), 0x00FFFFu) << static_cast<int>(c.type);
-    if (c.outside.x() >= 0) EXPECT_EQ(At(shot, c.outside.x(), c.outside.y()), 0xFFFFFFu) << static_cast<int>(c.type);
+    if (c.outside.x() >= 0) {
+      EXPECT_EQ(At(shot, c.outside.x(), c.outside.y()), 0xFFFFFFu) << static_cast<int>(c.type);
+    }
     TComponent* p = s;
     FreeAndNil(p);
   }
@@ -218,8 +220,9 @@ TEST_F(GuiPaint, PictureErrors) {
 }
 
 TEST_F(GuiPaint, LabelTakesTheSizeOfItsWrappedText) {
-  auto* measure = new TLabel(form);  // hidden, as the measuring label is
-  measure->SetParent(form);
+  TForm hidden(nullptr);  // never shown: measuring needs no window on the screen
+  auto* measure = new TLabel(&hidden);  // hidden, as the measuring label is
+  measure->SetParent(&hidden);
   measure->SetVisible(false);
   measure->Font().SetName("Arial");
   measure->Font().SetHeight(-20);
