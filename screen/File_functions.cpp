@@ -1,5 +1,9 @@
 #include "screen/File_functions.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
 #include <string_view>
 
 #include "platform/cp1251.h"
@@ -15,16 +19,41 @@ namespace {
 const char kTempFile[] = "timtim.tim";
 
 // A key occurs in a line when it matches a stretch of it; an empty key
-// occurs nowhere.
-bool Contains(std::string_view line, std::string_view key) {
-  return !key.empty() && line.find(key) != std::string_view::npos;
-}
+// occurs nowhere. Keys are searched for in every line of a file, and they
+// begin with "*", which every description line is full of: a skip table,
+// made once per key, passes over most of a line.
+class KeyFinder {
+ public:
+  explicit KeyFinder(std::string key)
+      : key_(std::move(key)), searcher_(key_.begin(), key_.end()) {}
+  bool In(std::string_view line) const {
+    return !key_.empty() && key_.size() <= line.size() &&
+           std::search(line.begin(), line.end(), searcher_) != line.end();
+  }
+
+ private:
+  std::string key_;
+  std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
+};
 
 // ASCII and Russian lower-casing in one step (the same as LowerCase followed
 // by LowerCyrillic).
+// The platform's lower-casing, kept here as a table: the matchers lower every
+// character of every line they test.
+const std::array<char, 256>& LowerTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+      t[static_cast<std::size_t>(i)] = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(i)));
+    return t;
+  }();
+  return table;
+}
+
 std::string LowerBoth(std::string_view s) {
+  const std::array<char, 256>& lower = LowerTable();
   std::string r(s);
-  for (char& c : r) c = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(c)));
+  for (char& c : r) c = lower[static_cast<unsigned char>(c)];
   return r;
 }
 
@@ -33,15 +62,17 @@ std::string LowerBoth(std::string_view s) {
 class NoCaseMatcher {
  public:
   explicit NoCaseMatcher(const std::string& key) : key_(LowerBoth(key)) {}
+  NoCaseMatcher(const NoCaseMatcher&) = delete;
+  NoCaseMatcher& operator=(const NoCaseMatcher&) = delete;
   bool operator()(std::string_view line) {
+    const std::array<char, 256>& lower = LowerTable();
     buffer_.resize(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i)
-      buffer_[i] = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(line[i])));
-    return Contains(buffer_, key_);
+    for (std::size_t i = 0; i < line.size(); ++i) buffer_[i] = lower[static_cast<unsigned char>(line[i])];
+    return key_.In(buffer_);
   }
 
  private:
-  std::string key_;
+  KeyFinder key_;
   std::string buffer_;
 };
 
@@ -78,8 +109,9 @@ void Rewrite(const std::string& fileName, Produce produce) {
 
 std::string FindLine(const std::string& fileName, const std::string& key) {
   std::string result;
+  const KeyFinder finder(key);
   ForEachLine(fileName, [&](std::string_view line) {
-    if (!Contains(line, key)) return true;
+    if (!finder.In(line)) return true;
     result = line;
     return false;
   });
@@ -104,8 +136,9 @@ std::string FindNthLineNoCase(const std::string& fileName, const std::string& ke
 
 int CountLines(const std::string& fileName, const std::string& key) {
   int count = 0;
+  const KeyFinder finder(key);
   ForEachLine(fileName, [&](std::string_view line) {
-    if (Contains(line, key)) ++count;
+    if (finder.In(line)) ++count;
     return true;
   });
   return count;
@@ -123,9 +156,10 @@ int CountLinesNoCase(const std::string& fileName, const std::string& key) {
 
 int LineNumber(const std::string& fileName, const std::string& key) {
   int number = 0, found = 0;
+  const KeyFinder finder(key);
   ForEachLine(fileName, [&](std::string_view line) {
     ++number;
-    if (!Contains(line, key)) return true;
+    if (!finder.In(line)) return true;
     found = number;
     return false;
   });
@@ -167,11 +201,19 @@ void InsertLine(const std::string& fileName, const std::string& line, int n) {
 // Answers are compared after lower-casing (ASCII, then Russian) and
 // normalising both sides; the key is prepared once.
 int CountLinesNormalized(const std::string& fileName, const std::string& key) {
-  auto prepare = [](std::string_view s) { return LowerCyrillic(NormalizeAnswer(vcl::LowerCase(std::string(s)))); };
-  const std::string wanted = prepare(key);
+  // ASCII lower-casing, normalising, then Russian lower-casing: lowering
+  // touches no character that normalising looks at, so both lowerings go
+  // with the normalising, in one pass. Every line goes through one reused
+  // buffer.
+  std::string buffer;
+  auto prepare = [&buffer](std::string_view s) -> const std::string& {
+    NormalizeAnswerInto(s, true, buffer);
+    return buffer;
+  };
+  const KeyFinder wanted(prepare(key));
   int count = 0;
   ForEachLine(fileName, [&](std::string_view line) {
-    if (Contains(prepare(line), wanted)) ++count;
+    if (wanted.In(prepare(line))) ++count;
     return true;
   });
   return count;
