@@ -112,7 +112,6 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   const QString path = media::LocalPath(fileName);
   if (!QFileInfo(path).isFile()) return 0;
 
-  const unsigned generation = media::Generation();
   auto made = std::make_shared<Stream*>(nullptr);
   auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
   std::future<media::LoadInfo> decision = loaded->get_future();
@@ -125,7 +124,7 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
       },
       kProbeTimeoutMs);
   if (!started) return 0;
-  const StreamRef ref{*made, generation};
+  const StreamRef ref{*made, media::Generation()};
   media::LoadInfo info;
   if (media::WaitFor(decision, kProbeTimeoutMs)) info = decision.get();
   if (info.result == media::LoadResult::Invalid ||

@@ -18,6 +18,7 @@ struct MediaThread {
   QObject* context = nullptr;  // lives in `thread`
   unsigned generation = 0;
   bool cleanupRegistered = false;
+  bool closing = false;  // the application object is going: no new thread
 };
 
 MediaThread& State() {
@@ -63,6 +64,7 @@ LoadInfo Classify(const QMediaPlayer& player) {
 // deleted in their own thread, then that thread ends.
 void Shutdown() {
   MediaThread& s = State();
+  s.closing = true;
   if (!s.thread) return;
   QObject* context = s.context;
   Run([context] { delete context; }, 2000);
@@ -75,9 +77,10 @@ void Shutdown() {
   s.cleanupRegistered = false;
 }
 
-void EnsureThread() {
+bool EnsureThread() {
   MediaThread& s = State();
-  if (s.thread) return;
+  if (s.thread) return true;
+  if (s.closing || !QCoreApplication::instance()) return false;
   s.thread = new QThread;
   s.thread->setObjectName("media");
   s.thread->start();
@@ -88,12 +91,13 @@ void EnsureThread() {
     qAddPostRoutine(Shutdown);
     s.cleanupRegistered = true;
   }
+  return true;
 }
 
 }  // namespace
 
 bool Run(std::function<void()> job, int timeoutMs) {
-  EnsureThread();
+  if (!EnsureThread()) return false;
   MediaThread& s = State();
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
@@ -116,14 +120,14 @@ bool Run(std::function<void()> job, int timeoutMs) {
 }
 
 void Post(std::function<void()> job) {
-  EnsureThread();
+  if (!EnsureThread()) return;
   QMetaObject::invokeMethod(State().context, Bind(std::move(job), State().context),
                             Qt::QueuedConnection);
 }
 
 unsigned Generation() {
-  EnsureThread();
-  return State().generation;
+  const MediaThread& s = State();
+  return s.thread ? s.generation : 0;
 }
 
 QObject* Context() { return currentContext; }

@@ -24,13 +24,16 @@ namespace vcl::media {
 // is taken as locked up) and a fresh one serves the jobs that follow. A job
 // must therefore own what it touches (capture shared state by value), since
 // it may run after its caller has stopped waiting.
+// Also false when no media thread can be had (no application object, or it
+// is going).
 bool Run(std::function<void()> job, int timeoutMs);
 
 // Hands `job` to the media thread without waiting for it.
 void Post(std::function<void()> job);
 
-// Which media thread the jobs go to now; media objects made in an earlier,
-// given-up thread must not be touched again.
+// Which media thread the jobs go to now (0: none yet); media objects made in
+// an earlier, given-up thread must not be touched again. Read it after the job
+// that made an object has run.
 unsigned Generation();
 
 // Inside a job: an object of the media thread, to parent objects and timers

@@ -4,7 +4,6 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QMediaMetaData>
@@ -171,7 +170,6 @@ struct TFilterGraph::Impl {
     const unsigned current = ++frameGeneration;
     auto made = std::make_shared<Pipeline*>(nullptr);
     QObject* receiver = &context;
-    const unsigned generation = media::Generation();
     const bool started = media::Run(
         [this, made, loaded, path, receiver, current] {
           auto* p = new Pipeline;
@@ -189,7 +187,7 @@ struct TFilterGraph::Impl {
       return false;
     }
     pipeline = *made;
-    mediaGeneration = generation;
+    mediaGeneration = media::Generation();
     return true;
   }
 
