@@ -94,14 +94,6 @@ class FormWindow : public QWidget {
   void moveEvent(QMoveEvent*) override {
     if (form) form->SyncBoundsFromWindow();
   }
-  bool event(QEvent* event) override {
-    // The user went to another of our own windows.
-    if (event->type() == QEvent::WindowActivate && form && form->Visible() && !OtherModalOpen(form)) {
-      EventScope scope;
-      ActivateForm(form);
-    }
-    return QWidget::event(event);
-  }
 };
 
 WinControlImpl* MakeFormImpl() {
@@ -131,6 +123,16 @@ TControl* Descend(TWinControl* c, const QPoint& local) {
 }
 
 }  // namespace
+
+void ActivateFormOf(TControl* control) {
+  TControl* c = control;
+  while (c && c->Parent()) c = c->Parent();
+  auto* form = dynamic_cast<TForm*>(c);
+  // A press in another of our own windows makes it the active form; the
+  // window system's own activation is not used (it is missing without a
+  // window manager and arrives late with one).
+  if (form && form->Visible() && !OtherModalOpen(form)) ActivateForm(form);
+}
 
 TControl* ControlAtGlobalPoint(const QPoint& global) {
   std::vector<TForm*> order;
@@ -213,6 +215,7 @@ void TForm::SetWindowState(TWindowState state) {
         top_ = avail.y();
         width_ = avail.width();
         height_ = avail.height();
+        clientSized_ = false;
         ApplyOuterBounds();
       }
       break;
@@ -251,9 +254,38 @@ int TForm::ClientHeight() const {
   return w ? w->height() : height_;
 }
 
-void TForm::SetClientWidth(int cw) { SetWidth(width_ - ClientWidth() + cw); }
+void TForm::SetBounds(int left, int top, int width, int height) {
+  clientSized_ = false;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  ApplyOuterBounds();
+}
 
-void TForm::SetClientHeight(int ch) { SetHeight(height_ - ClientHeight() + ch); }
+void TForm::SetClientWidth(int cw) {
+  FormWindow* w = WindowOf(this);
+  if (w && !w->isVisible()) {
+    width_ += cw - w->width();
+    w->resize(cw, w->height());
+    w->client->setGeometry(0, 0, w->width(), w->height());
+    clientSized_ = true;
+    return;
+  }
+  SetWidth(width_ - ClientWidth() + cw);
+}
+
+void TForm::SetClientHeight(int ch) {
+  FormWindow* w = WindowOf(this);
+  if (w && !w->isVisible()) {
+    height_ += ch - w->height();
+    w->resize(w->width(), ch);
+    w->client->setGeometry(0, 0, w->width(), w->height());
+    clientSized_ = true;
+    return;
+  }
+  SetHeight(height_ - ClientHeight() + ch);
+}
 
 void TForm::SyncBoundsFromWindow() {
   FormWindow* w = WindowOf(this);
@@ -287,7 +319,15 @@ void TForm::SetVisible(bool visible) {
       w->showMinimized();
     } else {
       w->show();
-      ApplyOuterBounds();  // the frame is known now: keep the outer size asked for
+      // The frame is known now: keep the size asked for, outer or client.
+      if (clientSized_) {
+        QSize extra = w->frameGeometry().size() - w->geometry().size();
+        width_ = w->width() + extra.width();
+        height_ = w->height() + extra.height();
+        w->move(left_, top_);
+      } else {
+        ApplyOuterBounds();
+      }
     }
     SyncBoundsFromWindow();
   }
@@ -394,8 +434,10 @@ int TForm::ShowModal() {
   }
   int result = modalResult_;
   modal_ = false;
-  if (w) w->setWindowModality(Qt::NonModal);
+  // Hidden first: a window that is no longer modal when it hides stays in the
+  // window system's list of modal windows and blocks every other window.
   SetVisible(false);
+  if (w) w->setWindowModality(Qt::NonModal);
   return result;
 }
 
@@ -431,10 +473,12 @@ void TApplication::Run() {
     loop.exec();
     g_mainLoop = nullptr;
   }
-  // The end of the program: the forms go, the last created first.
+  // The end of the program: the forms go, the last created first. (The
+  // application object itself stays usable, so that a test may run again.)
   for (TForm* f : g_forms) f->Hide();
   mainForm_ = nullptr;
   DestroyComponents();
+  terminated_ = false;
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

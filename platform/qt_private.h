@@ -55,6 +55,15 @@ struct TPicture::Impl {
   QImage image;
   QImage masked;  // the image with the bottom-left colour made transparent, built on demand
   const QImage& Transparent();
+  // The last stretched copy, so that repainting a big background does not
+  // scale it again every time.
+  QImage scaled;
+  bool scaledTransparent = false;
+  const QImage& Scaled(const QSize& size, bool transparent);
+  void Reset() {
+    masked = QImage();
+    scaled = QImage();
+  }
 };
 
 // Conversions where our cp1251 texts and TColor values meet Qt.
@@ -100,6 +109,9 @@ struct EventScope {
 // so the caller abandons the rest of the event.
 bool DispatchChecked(TObject* sender, const std::function<void()>& handler);
 
+// A mouse press on a control: its form becomes the active one.
+void ActivateFormOf(TControl* control);
+
 // The topmost control of this program's visible forms under a screen point.
 TControl* ControlAtGlobalPoint(const QPoint& global);
 
@@ -109,8 +121,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text, bool er
 // The application's title: the program file's name without folder and extension.
 std::string ApplicationTitle();
 
-// Draws `text` (display text, mnemonics kept) in `rect` with the label rules:
-// a single "&" underlines the next character, "&&" shows one "&".
+// The size of a label's text (display text, mnemonics kept) by the label
+// rules: a single "&" underlines the next character, "&&" shows one "&";
+// wrapped at word boundaries within `width` when wordWrap is on.
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width);
 
 }  // namespace vcl
