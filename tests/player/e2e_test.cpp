@@ -1,0 +1,294 @@
+// End to end: the real Pelmora binary under Xvfb, driven through the X server
+// as a person would (xdotool), in a temporary working directory that holds a
+// task folder made here.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+bool SendCloseBox(const QString& display, unsigned long window);  // e2e_x11.cpp
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Writes a description file as Windows wrote them: cp1251 with CR LF.
+void WriteTaskFile(const QString& path, const QStringList& lines) {
+  QStringEncoder toCp1251("windows-1251");
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += QByteArray(toCp1251(line));
+    bytes += "\r\n";
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+void WriteSolidPicture(const QString& path, int w, int h, QColor color) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(color);
+  ASSERT_TRUE(img.save(path));
+}
+
+// Places of the fixture, in pixels of the client area. Without a window manager
+// the maximised main window's client area starts at the screen's origin.
+constexpr int kEditLeft = 100, kEditTop = 100, kEditWidth = 300;
+constexpr int kCheckLeft = 100, kCheckTop = 300, kButtonW = 120, kButtonH = 50;
+constexpr int kPrizeLeft = 500, kPrizeTop = 200, kPrizeW = 80, kPrizeH = 60;
+
+void MakeTask(const QString& work) {
+  const QString task = work + "/data_Pelmora";
+  ASSERT_TRUE(QDir().mkpath(task));
+  WriteSolidPicture(task + "/check.png", kButtonW, kButtonH, QColor(0, 160, 0));
+  WriteSolidPicture(task + "/prize.png", kPrizeW, kPrizeH, QColor(255, 0, 0));
+  WriteTaskFile(task + "/allbackpictures.txt", {"*screencolor*clWhite#"});
+  WriteTaskFile(task + "/alltextwindows.txt",
+                {QString("*textwindow1*widthinpixels*%1# *textwindow1*leftinpixels*%2# *textwindow1*topinpixels*%3#")
+                     .arg(kEditWidth).arg(kEditLeft).arg(kEditTop),
+                 ">>>*textwindow1*rightanswer*Paris#", ">>>*textwindow1*rightanswer*Париж#"});
+  WriteTaskFile(task + "/allbuttons.txt",
+                {QString("*button1*name*check.png# *button1*leftinpixels*%1# *button1*topinpixels*%2#")
+                     .arg(kCheckLeft).arg(kCheckTop),
+                 "*button1*click*textwindow1#checktext^+=LOST~", "*button1*clickALLGOOD*#VICTORY^"});
+  WriteTaskFile(task + "/victorypictures.txt",
+                {"*screencolor*clNavy#",
+                 QString("*picture1*name*prize.png# *picture1*leftinpixels*%1# *picture1*topinpixels*%2#")
+                     .arg(kPrizeLeft).arg(kPrizeTop)});
+  WriteTaskFile(task + "/victorytexts.txt", {"*text1*string1*Победа!#"});
+  WriteTaskFile(task + "/lostpictures.txt", {"*screencolor*clMaroon#"});
+}
+
+class XServer {
+ public:
+  XServer() {
+    // -displayfd makes the server pick a free display and tell us its number.
+    xvfb_.setProgram("Xvfb");
+    xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+    xvfb_.start();
+    if (!xvfb_.waitForStarted(30000)) return;
+    QByteArray out;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!out.contains('\n') && xvfb_.state() == QProcess::Running && std::chrono::steady_clock::now() < end) {
+      xvfb_.waitForReadyRead(100);
+      out += xvfb_.readAllStandardOutput();
+    }
+    if (!out.contains('\n')) return;
+    display_ = ":" + QString::fromLatin1(out).trimmed();
+  }
+  ~XServer() {
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
+    xvfb_.waitForFinished(2000);
+  }
+  const QString& Display() const { return display_; }
+  bool Ok() const { return display_.size() > 1; }
+
+ private:
+  QProcess xvfb_;
+  QString display_;
+};
+
+class PlayerRun {
+ public:
+  PlayerRun(const QString& display, const QString& workDir) : display_(display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("XAUTHORITY");
+    player_.setProcessEnvironment(env);
+    player_.setWorkingDirectory(workDir);
+    player_.setProgram(QString(PELMORA_BINARY_DIR) + "/player/Pelmora");
+    player_.setProcessChannelMode(QProcess::ForwardedChannels);
+    player_.start();
+  }
+  ~PlayerRun() {
+    if (player_.state() != QProcess::NotRunning) {
+      player_.terminate();
+      if (!player_.waitForFinished(5000)) player_.kill();
+      player_.waitForFinished(2000);
+    }
+  }
+  bool Started() { return player_.waitForStarted(30000); }
+
+  // Runs xdotool against our X server; true when it succeeded.
+  bool Xdo(const QStringList& args) {
+    QProcess x;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    x.setProcessEnvironment(env);
+    x.start("xdotool", args);
+    return x.waitForFinished(60000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+  }
+  bool WaitForWindow() {
+    return Xdo({"search", "--sync", "--onlyvisible", "--name", "PELMORA"});
+  }
+  // The id of the visible window with that exact title, 0 when none.
+  unsigned long FindWindow(const QString& title) {
+    QProcess x;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    x.setProcessEnvironment(env);
+    x.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+    if (!x.waitForFinished(60000)) return 0;
+    const QList<QByteArray> ids = x.readAllStandardOutput().split('\n');
+    return ids.isEmpty() ? 0 : ids.front().trimmed().toULong();
+  }
+  // The X server delivers the pointer's move, the click and any keys typed
+  // next in this order; the player takes them in that order too.
+  bool Click(int x, int y) {
+    return Xdo({"mousemove", "--sync", QString::number(x), QString::number(y)}) && Xdo({"click", "1"});
+  }
+  bool Type(const QString& text) { return Xdo({"type", "--delay", "40", text}); }
+
+  QImage Screenshot() {
+    QProcess xwd;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    xwd.setProcessEnvironment(env);
+    xwd.start("import", {"-window", "root", "png:-"});
+    if (!xwd.waitForFinished(60000)) return {};
+    return QImage::fromData(xwd.readAllStandardOutput(), "PNG");
+  }
+  // Takes screenshots until `shows` holds for one (that one is returned) or
+  // the time is up (the last one is returned).
+  template <class Pred>
+  QImage WaitForScreen(Pred shows, std::chrono::seconds limit = 60s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    QImage shot;
+    do {
+      shot = Screenshot();
+      if (!shot.isNull() && shows(shot)) break;
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return shot;
+  }
+  QProcess& Process() { return player_; }
+
+ private:
+  QString display_;
+  QProcess player_;
+};
+
+QByteArray WaitForFile(const QString& path, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    QFile f(path);
+    if (f.exists() && f.open(QIODevice::ReadOnly)) {
+      QByteArray bytes = f.readAll();
+      if (!bytes.isEmpty()) return bytes;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return {};
+}
+
+bool Near(QRgb a, QColor b) {
+  return std::abs(qRed(a) - b.red()) <= 8 && std::abs(qGreen(a) - b.green()) <= 8 &&
+         std::abs(qBlue(a) - b.blue()) <= 8;
+}
+
+// A place of the window where no object of any of the screens stands (the
+// victory text takes the top left corner).
+constexpr int kFreeX = 900, kFreeY = 800;
+
+// The main screen is up: its colour where nothing stands and the check
+// button at its place.
+bool MainScreenShown(const QImage& shot) {
+  return Near(shot.pixel(kFreeX, kFreeY), Qt::white) &&
+         Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), QColor(0, 160, 0));
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
+        QStandardPaths::findExecutable("import").isEmpty())
+      GTEST_FAIL() << "Xvfb, xdotool and import are needed (scripts/setup.sh installs them)";
+    ASSERT_TRUE(work_.isValid());
+    MakeTask(work_.path());
+  }
+  // Starts the player, waits for its main screen and answers `answer` in the
+  // text window, then presses the check button.
+  void Answer(PlayerRun& run, const QString& answer) {
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForWindow());
+    ASSERT_TRUE(MainScreenShown(run.WaitForScreen(MainScreenShown)));
+    ASSERT_TRUE(run.Click(kEditLeft + 20, kEditTop + 8));
+    ASSERT_TRUE(run.Type(answer));
+    ASSERT_TRUE(run.Click(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2));
+  }
+  QTemporaryDir work_;
+};
+
+TEST_F(EndToEnd, RightAnswerWinsAndShowsTheVictoryScreen) {
+  XServer x;
+  ASSERT_TRUE(x.Ok());
+  PlayerRun run(x.Display(), work_.path());
+  ASSERT_NO_FATAL_FAILURE(Answer(run, "  paris "));
+
+  const QString mark = work_.path() + "/mark for Pelmora.txt";
+  EXPECT_EQ(WaitForFile(mark, 60s), QByteArray("5\r\n"));
+
+  // The victory screen: its colour where nothing stands, its picture at its
+  // place, and the clicked button gone from view.
+  const QColor navy(0, 0, 128), red(255, 0, 0);
+  const QImage shot = run.WaitForScreen([&](const QImage& s) {
+    return Near(s.pixel(kFreeX, kFreeY), navy) &&
+           Near(s.pixel(kPrizeLeft + kPrizeW / 2, kPrizeTop + kPrizeH / 2), red);
+  });
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(Near(shot.pixel(kFreeX, kFreeY), navy));
+  EXPECT_TRUE(Near(shot.pixel(kPrizeLeft + 2, kPrizeTop + 2), red));
+  EXPECT_TRUE(Near(shot.pixel(kPrizeLeft + kPrizeW - 3, kPrizeTop + kPrizeH - 3), red));
+  EXPECT_TRUE(Near(shot.pixel(kPrizeLeft - 3, kPrizeTop - 3), navy));
+  EXPECT_TRUE(Near(shot.pixel(kPrizeLeft + kPrizeW + 2, kPrizeTop + kPrizeH + 2), navy));
+  EXPECT_TRUE(Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), navy));
+  EXPECT_TRUE(Near(shot.pixel(kEditLeft + 20, kEditTop + 8), navy));
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
+}
+
+TEST_F(EndToEnd, WrongAnswerLoses) {
+  XServer x;
+  ASSERT_TRUE(x.Ok());
+  PlayerRun run(x.Display(), work_.path());
+  ASSERT_NO_FATAL_FAILURE(Answer(run, "London"));
+
+  EXPECT_EQ(WaitForFile(work_.path() + "/mark for Pelmora.txt", 60s), QByteArray("2\r\n"));
+  const QColor maroon(128, 0, 0);
+  const QImage shot = run.WaitForScreen([&](const QImage& s) { return Near(s.pixel(kFreeX, kFreeY), maroon); });
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(Near(shot.pixel(kFreeX, kFreeY), maroon));
+  EXPECT_TRUE(Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), maroon));
+}
+
+TEST_F(EndToEnd, MissingTaskFolderShowsTheErrorWindowAndEndsWhenItCloses) {
+  QDir(work_.path() + "/data_Pelmora").removeRecursively();
+  XServer x;
+  ASSERT_TRUE(x.Ok());
+  PlayerRun run(x.Display(), work_.path());
+  ASSERT_TRUE(run.Started());
+  const unsigned long errorWindow = run.FindWindow("ERROR");
+  ASSERT_NE(errorWindow, 0u);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
+  // Closing the error window with its close box ends the program.
+  ASSERT_TRUE(SendCloseBox(x.Display(), errorWindow));
+  EXPECT_TRUE(run.Process().waitForFinished(60000));
+  EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.Process().exitCode(), 0);
+}
+
+}  // namespace
