@@ -3,7 +3,6 @@
 #include "platform/video.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QMediaMetaData>
