@@ -24,9 +24,9 @@ namespace {
 // How long creating a stream may wait for the media framework to decide
 // whether it can decode the file. A file still undecided by then is taken as
 // playable; it simply plays nothing if it turns out not to be.
-constexpr int kProbeTimeoutMs = 3000;
+constexpr int kProbeTimeoutMs = 4000;
 // How long any other call waits for the media thread.
-constexpr int kCallTimeoutMs = 2000;
+constexpr int kCallTimeoutMs = 3000;
 
 // Made, used and deleted in the media thread only; a child of its context
 // object, so that none outlives the media thread.

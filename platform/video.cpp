@@ -3,7 +3,6 @@
 #include "platform/video.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QMediaMetaData>
@@ -19,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
@@ -36,7 +36,7 @@ constexpr int kLoadTimeoutMs = 5000;
 constexpr int kFirstFrameTimeoutMs = 4000;
 constexpr int kRetireDelayMs = 250;
 // How long any other call waits for the media thread.
-constexpr int kCallTimeoutMs = 2000;
+constexpr int kCallTimeoutMs = 3000;
 
 }  // namespace
 
@@ -138,20 +138,66 @@ struct Probe : QObject {
   }
 };
 
+// Where a pipeline's renderer leaves its latest frame for this thread. Only the
+// latest one waits; a frame that comes while one is pending replaces it, so a
+// busy user-interface thread never holds a pile of the decoder's buffers.
+struct FrameSlot {
+  std::mutex mutex;
+  QObject* receiver = nullptr;  // in this thread; nullptr once the graph lets go
+  std::function<void(const QVideoFrame&)> deliver;  // runs in the receiver's thread
+  QVideoFrame frame;
+  bool pending = false;
+  int count = 0;  // valid frames rendered
+
+  void Offer(const QVideoFrame& next, const std::shared_ptr<FrameSlot>& self) {
+    if (!next.isValid()) return;  // an empty frame at the end: keep the last picture
+    std::lock_guard<std::mutex> lock(mutex);
+    ++count;
+    frame = next;
+    if (pending || !receiver) return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        receiver,
+        [self] {
+          QVideoFrame latest;
+          std::function<void(const QVideoFrame&)> handler;
+          {
+            std::lock_guard<std::mutex> inner(self->mutex);
+            self->pending = false;
+            latest = self->frame;
+            handler = self->deliver;
+          }
+          if (handler) handler(latest);
+        },
+        Qt::QueuedConnection);
+  }
+
+  void Detach() {
+    std::lock_guard<std::mutex> lock(mutex);
+    receiver = nullptr;
+    deliver = nullptr;
+  }
+
+  int Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return count;
+  }
+};
+
 }  // namespace
 
 struct TFilterGraph::Impl {
   QObject context;  // lives in the user-interface thread: frames arrive queued here
   Pipeline* pipeline = nullptr;  // lives in the media thread
   unsigned mediaGeneration = 0;  // of the media thread that holds `pipeline`
-  unsigned frameGeneration = 0;  // frames of earlier pipelines are dropped
+  std::shared_ptr<FrameSlot> frames;  // of the current pipeline
   TVideoWindow* window = nullptr;
   QString source;         // the file rendered, on disk
   bool hasVideo = false;  // as far as the load told
   QVideoFrame lastFrame;  // kept after the end or a stop, as a stopped renderer keeps its picture
   QSize naturalSize;
   bool sizeProbed = false;
-  int framesSeen = 0;
+  int probeFrames = 0;  // the first-frame probe's frame
 
   bool Alive() const { return pipeline && mediaGeneration == media::Generation(); }
 
@@ -167,22 +213,26 @@ struct TFilterGraph::Impl {
   bool Load(const QString& path, std::shared_ptr<std::promise<media::LoadInfo>> loaded) {
     Release();
     source = path;
-    const unsigned current = ++frameGeneration;
+    auto slot = std::make_shared<FrameSlot>();
+    slot->receiver = &context;
+    slot->deliver = [this](const QVideoFrame& frame) { OnFrame(frame); };
+    frames = slot;
     auto made = std::make_shared<Pipeline*>(nullptr);
-    QObject* receiver = &context;
     const bool started = media::Run(
-        [this, made, loaded, path, receiver, current] {
+        [made, loaded, path, slot] {
           auto* p = new Pipeline;
           *made = p;
-          QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, receiver,
-                           [this, current](const QVideoFrame& frame) {
-                             if (current == frameGeneration) OnFrame(frame);
-                           });
+          // Straight from the renderer's thread into the slot.
+          QObject::connect(
+              &p->sink, &QVideoSink::videoFrameChanged, &p->sink,
+              [slot](const QVideoFrame& frame) { slot->Offer(frame, slot); }, Qt::DirectConnection);
           media::WatchLoad(&p->player, loaded);
           p->player.setSource(QUrl::fromLocalFile(path));
         },
         kLoadTimeoutMs);
     if (!started) {
+      slot->Detach();
+      frames.reset();
       source.clear();
       return false;
     }
@@ -192,16 +242,17 @@ struct TFilterGraph::Impl {
   }
 
   void OnFrame(const QVideoFrame& frame) {
-    if (!frame.isValid()) return;  // an empty frame at the end: keep the last picture
-    ++framesSeen;
     lastFrame = frame;
     ShowFrame();
   }
 
   void ShowFrame();
 
+  int FramesSeen() const { return (frames ? frames->Count() : 0) + probeFrames; }
+
   void Release() {
-    ++frameGeneration;
+    if (frames) frames->Detach();
+    frames.reset();
     if (Alive()) {
       Pipeline* p = pipeline;
       media::Post([p] { RetireLater(p, p->player); });
@@ -212,7 +263,7 @@ struct TFilterGraph::Impl {
     lastFrame = QVideoFrame();
     naturalSize = QSize();
     sizeProbed = false;
-    framesSeen = 0;
+    probeFrames = 0;
     ShowFrame();
   }
 
@@ -226,7 +277,7 @@ struct TFilterGraph::Impl {
         media::WaitFor(size, kFirstFrameTimeoutMs + 1000))
       naturalSize = size.get();
     if (naturalSize.isValid() && !naturalSize.isEmpty()) {
-      ++framesSeen;
+      ++probeFrames;
       return naturalSize;
     }
     // No frame came: what the container says, if anything.
@@ -323,7 +374,7 @@ bool TFilterGraph::GetVideoSize(int& width, int& height) {
   return true;
 }
 
-int TFilterGraph::FramesSeen() const { return impl_->framesSeen; }
+int TFilterGraph::FramesSeen() const { return impl_->FramesSeen(); }
 
 TVideoWindow* TFilterGraph::VideoWindow() const { return impl_->window; }
 

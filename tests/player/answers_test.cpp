@@ -31,7 +31,8 @@ class Answers : public PlayerTest {
 
 TEST_F(Answers, TypedAnswersAgainstStoredOnes) {
   Write("alltextwindows.txt",
-        {"*textwindow1*leftinpixels*10#", "*textwindow1*rightanswer*Paris#", Cp(">>>*textwindow2*rightanswer*Москва#"),
+        {"*textwindow1*leftinpixels*10#", "*textwindow1*rightanswer*Paris#",
+         Cp(">>>*textwindow2*rightanswer*Москва#"),
          Cp("*textwindow3*rightanswer*Ёлка#"), "*textwindow4*rightanswer*Hello, world#",
          "*textwindow5*rightanswer*a - b#", "*textwindow6*rightanswer*Paris!#", "*textwindow7*rightanswer* Paris#",
          "*textwindow8*rightanswer*cat#", "*textwindow8*rightanswer*dog#", "*textwindow11*rightanswer*eleven#",
