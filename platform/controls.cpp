@@ -147,10 +147,11 @@ bool DragMoveTo(const QPoint& global) {
     if ((global - g_drag.start).manhattanLength() < kDragThreshold) return false;
     g_drag.active = true;
   }
-  TControl* target = ControlAtGlobalPoint(global);
+  TRef<TControl> targetRef(ControlAtGlobalPoint(global));
   TControl* old = g_drag.target.get();
-  if (old && old != target) AskDragOver(old, source, ToControl(old, global), TDragState::dsDragLeave);
-  if (!g_drag.source) return true;
+  if (old && old != targetRef.get()) AskDragOver(old, source, ToControl(old, global), TDragState::dsDragLeave);
+  if (!g_drag.source) return true;  // a handler freed the source
+  TControl* target = targetRef.get();
   bool accepted = false;
   if (target) {
     accepted = AskDragOver(target, source, ToControl(target, global),

@@ -56,14 +56,16 @@ void ActivateForm(TForm* f) {
   if (self && g_active.get() == f) f->DoActivate();
 }
 
-void FormGone(TForm* f) {
+// The form was hidden (or is being destroyed: no more of its handlers then).
+void FormGone(TForm* f, bool fireDeactivate) {
   bool wasActive = g_active.get() == f;
   RemoveFromStack(f);
   if (!wasActive) return;
   g_active = TRef<TForm>();
-  if (f->Visible()) {
+  if (fireDeactivate) {
     TNotifyEvent h = f->OnDeactivate;
     if (h) Dispatch(f, [&] { h(f); });
+    if (g_active) return;  // the handler activated another form itself
   }
   for (auto it = g_activeStack.rbegin(); it != g_activeStack.rend(); ++it) {
     if (*it && (*it)->Visible()) {
@@ -187,7 +189,7 @@ TForm::~TForm() {
   BeforeDestruction();
   BeginDestroy();
   g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
-  FormGone(this);
+  FormGone(this, false);
   if (FormWindow* w = WindowOf(this)) w->form = nullptr;
   DestroyComponents();
   DestroyChildren();
@@ -303,7 +305,7 @@ void TForm::SetVisible(bool visible) {
     if (!visible_) return;
     visible_ = false;
     if (w) w->hide();
-    FormGone(this);
+    FormGone(this, true);
     return;
   }
   if (!visible_) {

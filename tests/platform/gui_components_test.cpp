@@ -187,6 +187,7 @@ TEST_F(GuiModalHub, ShowModalIsAnsweredAndActivationReturnsToTheOwnerForm) {
   main.OnActivate = [&](TObject*) { events.push_back("main activate"); };
   main.OnDeactivate = [&](TObject*) { events.push_back("main deactivate"); };
   dialog.OnActivate = [&](TObject*) { events.push_back("dialog activate"); };
+  dialog.OnDeactivate = [&](TObject*) { events.push_back("dialog deactivate"); };
   dialog.OnClose = [&](TObject*, TCloseAction&) { events.push_back("dialog close"); };
   SetModalResponder([&](const ModalRecord& r) {
     events.push_back("responder");
@@ -203,7 +204,7 @@ TEST_F(GuiModalHub, ShowModalIsAnsweredAndActivationReturnsToTheOwnerForm) {
   EXPECT_TRUE(main.Active());
   main.Show();  // already active: no new activation
   EXPECT_EQ(events, (std::vector<std::string>{"main activate", "main deactivate", "dialog activate", "responder",
-                                              "dialog close", "main activate"}));
+                                              "dialog close", "dialog deactivate", "main activate"}));
   ASSERT_EQ(ModalHistory().size(), 1u);
   EXPECT_EQ(ModalHistory()[0].kind, ModalRecord::Kind::Form);
   EXPECT_EQ(ModalHistory()[0].caption, "ERROR");
