@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -194,6 +195,9 @@ TControl* HitTarget(TWinControl* host, const QPoint& local) {
 }
 
 void PressOn(TControl* target, QMouseEvent* e, bool dbl) {
+  TRef<TControl> ref(target);
+  ActivateFormOf(target);
+  if (!ref) return;
   g_captured = target;
   QPoint p = ToControl(target, e->globalPosition().toPoint());
   TShiftState shift = ToShift(e);
@@ -542,10 +546,14 @@ TWinControl::TWinControl(TComponent* owner, WinControlImpl* impl) : TControl(own
     impl_ = new WinControlImpl(w);
   }
   impl_->control = this;
-  if (impl_->widget) {
-    impl_->widget->hide();
-    if (!dynamic_cast<ClientWidget*>(impl_->widget.data())) HookWidget(impl_->widget, this);
-    else impl_->widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+  if (QWidget* w = impl_->widget.data()) {
+    w->hide();
+    w->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    if (auto* area = dynamic_cast<QAbstractScrollArea*>(w)) {
+      HookWidget(area->viewport(), this);  // a scroll area gets its mouse input there
+    } else if (!dynamic_cast<ClientWidget*>(w)) {
+      HookWidget(w, this);
+    }
   }
 }
 

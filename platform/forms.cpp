@@ -94,14 +94,6 @@ class FormWindow : public QWidget {
   void moveEvent(QMoveEvent*) override {
     if (form) form->SyncBoundsFromWindow();
   }
-  bool event(QEvent* event) override {
-    // The user went to another of our own windows.
-    if (event->type() == QEvent::WindowActivate && form && form->Visible() && !OtherModalOpen(form)) {
-      EventScope scope;
-      ActivateForm(form);
-    }
-    return QWidget::event(event);
-  }
 };
 
 WinControlImpl* MakeFormImpl() {
@@ -131,6 +123,16 @@ TControl* Descend(TWinControl* c, const QPoint& local) {
 }
 
 }  // namespace
+
+void ActivateFormOf(TControl* control) {
+  TControl* c = control;
+  while (c && c->Parent()) c = c->Parent();
+  auto* form = dynamic_cast<TForm*>(c);
+  // A press in another of our own windows makes it the active form; the
+  // window system's own activation is not used (it is missing without a
+  // window manager and arrives late with one).
+  if (form && form->Visible() && !OtherModalOpen(form)) ActivateForm(form);
+}
 
 TControl* ControlAtGlobalPoint(const QPoint& global) {
   std::vector<TForm*> order;
@@ -431,10 +433,12 @@ void TApplication::Run() {
     loop.exec();
     g_mainLoop = nullptr;
   }
-  // The end of the program: the forms go, the last created first.
+  // The end of the program: the forms go, the last created first. (The
+  // application object itself stays usable, so that a test may run again.)
   for (TForm* f : g_forms) f->Hide();
   mainForm_ = nullptr;
   DestroyComponents();
+  terminated_ = false;
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

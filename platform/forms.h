@@ -89,7 +89,9 @@ class TApplication : public TComponent {
     RegisterForm(form);
     return form;
   }
-  void Run();  // shows the main form and runs the message loop until it ends
+  // Shows the main form and runs the message loop until it ends; then frees
+  // the forms it owns (OnDestroy), the last created first.
+  void Run();
   void ProcessMessages();
   void Terminate();  // posts the quit message
   bool Terminated() const { return terminated_; }

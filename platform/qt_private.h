@@ -100,6 +100,9 @@ struct EventScope {
 // so the caller abandons the rest of the event.
 bool DispatchChecked(TObject* sender, const std::function<void()>& handler);
 
+// A mouse press on a control: its form becomes the active one.
+void ActivateFormOf(TControl* control);
+
 // The topmost control of this program's visible forms under a screen point.
 TControl* ControlAtGlobalPoint(const QPoint& global);
 
@@ -109,8 +112,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text, bool er
 // The application's title: the program file's name without folder and extension.
 std::string ApplicationTitle();
 
-// Draws `text` (display text, mnemonics kept) in `rect` with the label rules:
-// a single "&" underlines the next character, "&&" shows one "&".
+// The size of a label's text (display text, mnemonics kept) by the label
+// rules: a single "&" underlines the next character, "&&" shows one "&";
+// wrapped at word boundaries within `width` when wordWrap is on.
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width);
 
 }  // namespace vcl

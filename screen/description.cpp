@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/files.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
@@ -63,17 +62,16 @@ int MeasureReader::ReadInDivision(const std::string& fileName, const std::string
   centre_ = false;
   int result = 0;
   std::string rest;
-  if (vcl::FileExists(fileName)) {
-    const std::string line = FindKeyLine(fileName, key, keyCase_);
-    if (!line.empty()) {
-      rest = WithoutBlanks(TextAfter(line, key));
-      const int parts = ReadInt(TextBefore(rest, "#"));
-      rest = TextAfter(rest, "#");
-      const int many = ReadInt(TextBefore(rest, "#"));
-      if (parts != 0) {
-        result = RoundHalfEven(static_cast<long double>(total) / static_cast<long double>(parts) *
-                               static_cast<long double>(many));
-      }
+  // A missing file has no lines.
+  const std::string line = FindKeyLine(fileName, key, keyCase_);
+  if (!line.empty()) {
+    rest = WithoutBlanks(TextAfter(line, key));
+    const int parts = ReadInt(TextBefore(rest, "#"));
+    rest = TextAfter(rest, "#");
+    const int many = ReadInt(TextBefore(rest, "#"));
+    if (parts != 0) {
+      result = RoundHalfEven(static_cast<long double>(total) / static_cast<long double>(parts) *
+                             static_cast<long double>(many));
     }
   }
   if (rest.rfind("center#", 0) == 0) centre_ = true;
@@ -81,7 +79,6 @@ int MeasureReader::ReadInDivision(const std::string& fileName, const std::string
 }
 
 int MeasureReader::ReadInPixels(const std::string& fileName, const std::string& key) {
-  if (!vcl::FileExists(fileName)) return 0;
   const std::string line = FindKeyLine(fileName, key, keyCase_);
   if (line.empty()) return 0;
   return ReadInt(TextBefore(WithoutBlanks(TextAfter(line, key)), "#"));

@@ -71,6 +71,15 @@ class BuilderHost {
   virtual void ShowFileError(const std::string& text) = 0;
   virtual void PlayAudio(const std::string& fileName) = 0;
   virtual void PlayVideo() = 0;
+  // Whether a click of `control` is running now. Clicks nest while a "pause"
+  // lets waiting messages through, so when the Ura screen replaces the screen
+  // more than the clicked button may be in the middle of its click; those are
+  // kept (hidden) instead of freed. The player tells; the designer runs no
+  // clicks.
+  virtual bool ClickRunning(const vcl::TControl& control) const {
+    (void)control;
+    return false;
+  }
 
   // ---- the main window -------------------------------------------------------
   virtual vcl::TForm& Form1() = 0;

@@ -1,0 +1,246 @@
+// The background and button builds of a task that fills every limit (50
+// pictures, 30 shapes, 30 buttons, tiles, big background, frames, corners),
+// in both programs, on an offscreen main window. Prints the whole build, the
+// description lookups alone and the control creation with picture loading
+// alone.
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "screen/description.h"
+#include "screen/vostrel_serv_backpic.h"
+#include "screen/vostrel_serv_knopki.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+using screen::Flavour;
+using testsupport::TestHost;
+
+constexpr int kClientW = 1000, kClientH = 700;
+
+std::string N(int n) { return std::to_string(n); }
+
+void MakeTask(const testsupport::TaskDir& task) {
+  task.Picture("fon.bmp", 200, 200, QColor(200, 200, 255));
+  task.Picture("bigfon.bmp", 400, 300, QColor(220, 220, 220));
+  task.Picture("ramkahor.bmp", 100, 20, QColor(120, 60, 0));
+  task.Picture("ramkavert.bmp", 20, 100, QColor(120, 60, 0));
+  for (const char* c : {"cornerupleft.bmp", "cornerupright.bmp", "cornerbottomleft.bmp", "cornerbottomright.bmp"})
+    task.Picture(c, 40, 40, QColor(0, 0, 0));
+  for (int i = 0; i < 10; ++i) task.Picture("pic" + N(i) + ".png", 64 + i, 48, QColor(i * 20, 100, 50), 200);
+  task.Picture("btn.bmp", 80, 30, QColor(0, 128, 0));
+  task.Picture("btndown.bmp", 80, 30, QColor(0, 64, 0));
+
+  std::vector<std::string> back = {"---background", "*screencolor*clWhite#", "*fon*name*fon.bmp#",
+                                   "*bigfon*name*bigfon.bmp#", "*bigfon*squarename*bigfon.bmp#",
+                                   "*bigfon*longname*bigfon.bmp#", "*framehoriz*name*ramkahor.bmp#",
+                                   "*framehoriz*heightinpixels*16#", "*framevert*name*ramkavert.bmp#",
+                                   "*frametransparent*yes#", "*corner*heightindivision*20#1#"};
+  for (int n = 1; n <= 50; ++n) {
+    const std::string p = "*picture" + N(n);
+    back.push_back("---picture " + N(n));
+    back.push_back(p + "*name*pic" + N(n % 10) + ".png#");
+    back.push_back(p + "*widthindivision*20#1#" + p + "*topindivision*50#" + N(n % 40) + "#");
+    back.push_back(p + "*leftinpixels*" + N(n * 17 % 900) + "#" + p + "transparent*yes# ");
+  }
+  for (int n = 1; n <= 30; ++n) {
+    const std::string s = "*shape" + N(n);
+    back.push_back(s + "*form*" + (n % 2 ? "circle" : "roundrect") + "#" + s + "*widthinpixels*30#" + s +
+                   "*heightindivision*70#3#");
+    back.push_back(s + "*leftindivision*30#" + N(n) + "#" + s + "*topinpixels*" + N(400 + n) + "#" + s +
+                   "color*clRed#" + s + "pencolor*$00112233#");
+  }
+  task.Write("allbackpictures.txt", back);
+
+  std::vector<std::string> buttons;
+  for (int n = 1; n <= 30; ++n) {
+    const std::string b = "*button" + N(n);
+    buttons.push_back(b + "*name*btn.bmp#" + b + "*pressedname*btndown.bmp#");
+    buttons.push_back(b + "*widthinpixels*60#" + b + "*leftindivision*30#" + N(n) + "#" + b + "*topinpixels*600#");
+    buttons.push_back(b + "*click*show*picture" + N(n) + "#");
+  }
+  task.Write("allbuttons.txt", buttons);
+}
+
+// Every lookup the build makes, on the same files, without any control.
+void LookupsOnly(TestHost& host) {
+  const screen::KeyCase kc = host.ValueLookupsIgnoreCase() ? screen::KeyCase::IgnoreCase : screen::KeyCase::Exact;
+  screen::MeasureReader r(kc);
+  const std::string f = host.TaskFolder + "allbackpictures.txt";
+  const std::string bf = host.TaskFolder + "allbuttons.txt";
+  auto value = [&](const std::string& file, const std::string& key) {
+    benchmark::DoNotOptimize(screen::ReadValue(file, key, kc));
+  };
+  auto place = [&](const std::string& file, const std::string& prefix) {
+    benchmark::DoNotOptimize(r.ReadSize(file, prefix, "*width", kClientW));
+    benchmark::DoNotOptimize(r.ReadSize(file, prefix, "*height", kClientH));
+    benchmark::DoNotOptimize(r.ReadPlace(file, prefix, "*left", kClientW, 10));
+    benchmark::DoNotOptimize(r.ReadPlace(file, prefix, "*top", kClientH, 10));
+  };
+  for (const char* k : {"*screencolor*", "*fon*name*", "*bigfon*name*", "*bigfon*squarename*", "*framehoriz*name*",
+                        "*framevert*name*", "*upleftcorner*name*", "*uprightcorner*name*", "*bottomleftcorner*name*",
+                        "*bottomrightcorner*name*", "*sound*", "*video*"})
+    value(f, k);
+  benchmark::DoNotOptimize(r.ReadSize(f, "*framehoriz", "*height", kClientH));
+  benchmark::DoNotOptimize(r.ReadSize(f, "*framevert", "*width", kClientW));
+  benchmark::DoNotOptimize(r.ReadSize(f, "*corner", "*height", kClientH));
+  benchmark::DoNotOptimize(screen::FlagSet(f, "*frametransparent*yes#"));
+  benchmark::DoNotOptimize(screen::FlagSet(f, "*cornertransparent*yes#"));
+  for (int n = 1; n <= 50; ++n) {
+    const std::string p = "*picture" + N(n);
+    value(f, p + "*name*");
+    place(f, p);
+    benchmark::DoNotOptimize(screen::FlagSet(f, p + "transparent*yes# "));
+    benchmark::DoNotOptimize(screen::FlagSet(f, p + "visible*no# "));
+  }
+  for (int n = 1; n <= 30; ++n) {
+    const std::string s = "*shape" + N(n);
+    value(f, s + "*form*");
+    place(f, s);
+    value(f, s + "color*");
+    value(f, s + "pencolor*");
+    benchmark::DoNotOptimize(screen::FlagSet(f, s + "visible*no# "));
+  }
+  benchmark::DoNotOptimize(r.ReadSize(f, "*videoscreen", "*width", kClientW));
+  benchmark::DoNotOptimize(r.ReadSize(f, "*videoscreen", "*height", kClientW));
+  benchmark::DoNotOptimize(r.ReadPlace(f, "*videoscreen", "*top", kClientH, 10));
+  benchmark::DoNotOptimize(r.ReadPlace(f, "*videoscreen", "*left", kClientW, 10));
+  benchmark::DoNotOptimize(screen::FlagSet(f, "*videoscreenvisible*no#"));
+  for (int n = 1; n <= 30; ++n) {
+    const std::string b = "*button" + N(n);
+    value(bf, b + "*name*");
+    value(bf, b + "*pressedname*");
+    place(bf, b);
+    benchmark::DoNotOptimize(screen::FlagSet(bf, b + "transparent*yes# "));
+    benchmark::DoNotOptimize(screen::FlagSet(bf, b + "visible*no# "));
+  }
+}
+
+// The controls of the same build, with their pictures loaded, without any
+// description lookup.
+void ControlsOnly(TestHost& host) {
+  vcl::TForm& form = host.Form1();
+  const std::string tf = host.TaskFolder;
+  auto image = [&](const std::string& file, int l, int t, int w, int h, bool measure) {
+    if (measure) {
+      host.ImageServant().SetAutoSize(true);
+      host.ImageServant().Picture().LoadFromFile(tf + file);
+    }
+    auto* img = new vcl::TImage(&form);
+    img->SetParent(&form);
+    img->SetStretch(true);
+    img->SetBounds(l, t, w, h);
+    img->Picture().LoadFromFile(tf + file);
+  };
+  image("fon.bmp", 0, 0, 200, 200, true);
+  for (int k = 0; k < 24; ++k) image("fon.bmp", (k % 6) * 200, (k / 6) * 200, 200, 200, false);
+  image("bigfon.bmp", 1, 1, kClientW - 2, kClientH - 2, false);
+  image("ramkahor.bmp", 0, 0, 1, 1, true);
+  image("ramkavert.bmp", 0, 0, 1, 1, true);
+  for (int k = 0; k < 2 * 13; ++k) image("ramkahor.bmp", k * 80, 0, 80, 16, false);
+  for (int k = 0; k < 2 * 8; ++k) image("ramkavert.bmp", 0, k * 90, 16, 90, false);
+  for (int i = 0; i < 50; ++i) image("pic" + N((i + 1) % 10) + ".png", i * 17 % 900, i * 14, 50, 38, true);
+  for (int i = 0; i < 4; ++i) image("cornerupleft.bmp", 0, 0, 35, 35, true);
+  for (int i = 0; i < 30; ++i) {
+    auto* s = new vcl::TShape(&form);
+    s->SetParent(&form);
+    s->SetShape(vcl::TShapeType::stCircle);
+    s->SetBounds(i * 33, 400 + i, 30, 30);
+    s->Brush().SetColor(vcl::StringToColor("clRed"));
+    s->Pen().SetColor(vcl::StringToColor("$00112233"));
+  }
+  for (int i = 0; i < 30; ++i) image("btn.bmp", i * 33, 600, 60, 23, true);
+}
+
+double Seconds(const std::function<void()>& work, const std::function<void()>& between, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    const auto t1 = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double>(t1 - t0).count());
+    between();
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void FullBuild(TestHost& host) {
+  screen::BuildMainScreen(host);
+  screen::BuildButtons(host);
+}
+
+void BM_FullBuild(benchmark::State& state, Flavour flavour) {
+  TestHost host(flavour, kClientW, kClientH);
+  MakeTask(host.Task());
+  for (auto _ : state) {
+    FullBuild(host);
+    state.PauseTiming();
+    host.FreeScreen();
+    state.ResumeTiming();
+  }
+}
+void BM_Lookups(benchmark::State& state, Flavour flavour) {
+  TestHost host(flavour, kClientW, kClientH);
+  MakeTask(host.Task());
+  for (auto _ : state) LookupsOnly(host);
+}
+void BM_Controls(benchmark::State& state) {
+  TestHost host(Flavour::Player, kClientW, kClientH);
+  MakeTask(host.Task());
+  for (auto _ : state) {
+    ControlsOnly(host);
+    state.PauseTiming();
+    host.FreeScreen();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_FullBuild, designer, Flavour::Designer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullBuild, player, Flavour::Player)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lookups, designer, Flavour::Designer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lookups, player, Flavour::Player)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Controls)->Unit(benchmark::kMillisecond);
+
+void Summary() {
+  constexpr int runs = 9;
+  double full[2], lookups[2], controls = 0;
+  for (int i = 0; i < 2; ++i) {
+    TestHost host(i == 0 ? Flavour::Designer : Flavour::Player, kClientW, kClientH);
+    MakeTask(host.Task());
+    full[i] = Seconds([&] { FullBuild(host); }, [&] { host.FreeScreen(); }, runs);
+    lookups[i] = Seconds([&] { LookupsOnly(host); }, [] {}, runs);
+    if (i == 1) controls = Seconds([&] { ControlsOnly(host); }, [&] { host.FreeScreen(); }, runs);
+  }
+  std::printf("\nsummary (median of %d runs)\n", runs);
+  std::printf("  whole build   designer %8.2f ms   player %8.2f ms\n", full[0] * 1e3, full[1] * 1e3);
+  std::printf("  lookups only  designer %8.2f ms   player %8.2f ms\n", lookups[0] * 1e3, lookups[1] * 1e3);
+  std::printf("  controls and picture loading only     %8.2f ms\n", controls * 1e3);
+  std::printf("  designer lookups / control creation   %8.2f  (target below 1)\n", lookups[0] / controls);
+  std::printf("  whole build, slower program           %8.2f ms  (target well under 1000 ms)\n",
+              std::max(full[0], full[1]) * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::Application->Initialize(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Summary();
+  return 0;
+}

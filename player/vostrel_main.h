@@ -1,0 +1,115 @@
+// The player's main window: the task screen. It hosts the screen builders,
+// builds the main screen once when it is first activated, plays sounds and
+// videos, and runs the buttons' action lines.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/bass.h"
+#include "platform/classes.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+#include "platform/video.h"
+#include "screen/host.h"
+
+namespace player {
+
+// The program: the application object, the main window, the error window and
+// the message loop. Returns the process's exit code.
+int ProgramMain(int argc, char** argv);
+
+// ---- globals of the main unit ----------------------------------------------
+// The task folder and the player's own file name are kept by the main window
+// as the builders' shared globals (Form1->TaskFolder, Form1->PlayerExeName).
+
+extern std::string WorkDir;           // the current directory at the start, with "/"
+extern bool StartOnClose;             // a "startprogram" asked for a program to be opened
+extern std::string StartProgramName;  // that program's file name
+extern std::string StartProgramDir;   // its folder with the separator, or empty
+extern int PauseTenths;               // the count of the last "pause"
+extern vcl::TRef<vcl::TControl> ClickedControl;  // the button whose click started last
+extern std::string ObjectName;        // the object word read last
+extern int ObjectIndex;               // its number less one
+
+// The program file's name: `exePath` with every folder part taken off ("/"
+// and "\" both separate folders).
+std::string PlayerFileName(const std::string& exePath);
+// `workDir` + "data_" + `playerExeName` without any ".exe" (exact case) + "/".
+std::string TaskFolderFor(const std::string& workDir, const std::string& playerExeName);
+
+class TForm1 : public vcl::TForm, public screen::BuilderHost {
+ public:
+  explicit TForm1(vcl::TComponent* owner);
+  ~TForm1() override;
+
+  // ---- design-time members ------------------------------------------------
+  // ImageServant, LabelServant, VideoWindow1 and FilterGraph1 are reached
+  // through the host accessors below. The others are never used by the
+  // player; they go with the main screen when the Ura screen replaces it.
+  vcl::TRef<vcl::TImage> ImageClock;
+  vcl::TRef<vcl::TLabel> LabelTime;
+  vcl::TRef<vcl::TListBox> ListBox1;
+  vcl::TRef<vcl::TWinControl> VideoPanel;
+  vcl::TRef<vcl::TShape> ShapeServant;
+
+  // The handle of the sound started last; 0 when none or when it failed.
+  vcl::HSTREAM SoundStream = 0;
+
+  // ---- handlers -------------------------------------------------------------
+  void FormCreate(vcl::TObject* sender);
+  void FormActivate(vcl::TObject* sender);
+  void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+  void FormDestroy(vcl::TObject* sender);
+  // Counts the pause down; its timer is never enabled, so nothing calls it.
+  void Timer1Timer(vcl::TObject* sender);
+  void AllButtonsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void AllButtonsMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void AllButtonsClick(vcl::TObject* sender);
+
+  // True when the text typed into `edit` is one of the right answers stored
+  // for the object word `word` in "alltextwindows.txt".
+  bool EditCheck(vcl::TEdit& edit, const std::string& word);
+
+  // The description file that holds a button's pictures and click lines, and
+  // its number as text, from its component name.
+  struct ButtonIdentity {
+    std::string file;
+    std::string number;
+  };
+  ButtonIdentity IdentifyButton(const vcl::TControl& button) const;
+
+  // ---- screen::BuilderHost -------------------------------------------------
+  screen::Flavour GetFlavour() const override { return screen::Flavour::Player; }
+  void AttachHandlers(screen::ObjectKind kind, vcl::TControl& control, bool firstLineOfBlock,
+                      bool pressedPictureExists) override;
+  void ShowFileError(const std::string& text) override;
+  void PlayAudio(const std::string& fileName) override;
+  void PlayVideo() override;
+  bool ClickRunning(const vcl::TControl& control) const override;
+  vcl::TForm& Form1() override { return *this; }
+  vcl::TImage& ImageServant() override { return *imageServant_; }
+  vcl::TLabel& LabelServant() override { return *labelServant_; }
+  vcl::TVideoWindow& VideoWindow1() override { return *videoWindow_; }
+  vcl::TFilterGraph& FilterGraph1() override { return *filterGraph_; }
+
+ private:
+  void LoadButtonPicture(vcl::TObject* sender, const std::string& keyWord);
+  void RunLines(const std::string& file, const std::string& tag, const vcl::TRef<vcl::TControl>& button);
+
+  vcl::TImage* imageServant_ = nullptr;
+  vcl::TLabel* labelServant_ = nullptr;
+  vcl::TVideoWindow* videoWindow_ = nullptr;
+  vcl::TFilterGraph* filterGraph_ = nullptr;
+  // "weareingame" once the first activation has built the main screen: the
+  // window is activated again whenever the error window hands the focus back.
+  std::string gameState_;
+  // The buttons whose click is running, innermost last (clicks nest while a
+  // "pause" lets waiting messages through).
+  std::vector<vcl::TRef<vcl::TControl>> runningClicks_;
+  friend class RunningClick;
+};
+
+extern TForm1* Form1;
+
+}  // namespace player

@@ -1,0 +1,56 @@
+// The action interpreter: reading the segments of a button's action lines,
+// finding the object a segment names in the main window's object tables, and
+// carrying out one action on it.
+#pragma once
+#include <string>
+
+#include "platform/classes.h"
+#include "platform/controls.h"
+
+namespace player {
+
+class TForm1;
+
+// ---- action lines ------------------------------------------------------------
+
+// The text of `line` after the first `open`, up to the first `close` in what
+// follows, trimmed of blanks. Empty when `open` or `close` occurs nowhere in
+// the line. Every search is exact and starts at the line's first character.
+std::string SegmentText(const std::string& line, const std::string& open, const std::string& close);
+
+// The segments of one action line. `tag` is the line's tag as the reader
+// builds it ("*button3*click*"); for an all-good or all-bad line only the
+// first action counts.
+struct ActionLine {
+  std::string firstWord;      // after the tag, up to "#"
+  std::string firstAction;    // after the line's first "#", up to "^"
+  std::string successWord;    // after "^", up to "&"
+  std::string successAction;  // after the first "&", up to "+"
+  std::string failureWord;    // after "+", up to "="
+  std::string failureAction;  // after the first "=", up to "~"
+};
+ActionLine ParseActionLine(const std::string& line, const std::string& tag);
+
+// What an object word names: a kind word in lower case at its start, or any
+// word beginning with "video" in any letter case.
+enum class WordKind { None, TextBlock, TextWindow, Picture, List, Button, Shape, Video };
+WordKind KindOfWord(const std::string& word);
+// The object number of a word of a numbered kind: the word with every
+// occurrence of its kind word removed, read as an integer (0 when it is not).
+int NumberOfWord(const std::string& word, WordKind kind);
+
+// ---- the interpreter -----------------------------------------------------------
+
+// Reads the object word between `marker` and `terminator` of `line` into
+// ObjectName (and, for a numbered kind, the number less one into ObjectIndex)
+// and returns the object it names in the tables of `form`, or nullptr.
+vcl::TControl* GetActionObject(TForm1& form, const std::string& line, const std::string& marker,
+                               const std::string& terminator);
+
+// Carries out one trimmed action on `obj` (nullptr: none). `textIndex` is the
+// text block number less one when `word` names a text block. False only when
+// a "checktext" fails.
+bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const std::string& word,
+               const std::string& action);
+
+}  // namespace player

@@ -1,0 +1,157 @@
+#include "screen/vostrel_serv_URA.h"
+
+#include <vector>
+
+#include "platform/classes.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "screen/Stroki_functions.h"
+#include "screen/vostrel_serv_backpic.h"
+#include "screen/vostrel_serv_knopki.h"
+#include "screen/vostrel_serv_nadpisi.h"
+
+namespace screen {
+
+namespace {
+
+std::string& PicturesFile() {
+  static std::string file;
+  return file;
+}
+
+std::string& TextsFile() {
+  static std::string file;
+  return file;
+}
+
+void ChooseFiles(const BuilderHost& host, bool victory) {
+  PicturesFile() = host.TaskFolder + (victory ? "victorypictures.txt" : "lostpictures.txt");
+  TextsFile() = host.TaskFolder + (victory ? "victorytexts.txt" : "losttexts.txt");
+}
+
+// One line, "5" for a victory and "2" for a loss. A file that cannot be
+// written raises the library's input/output error, which ends the event
+// before anything of the Ura screen is built.
+void WriteResultFile(const std::string& name, bool victory) {
+  vcl::TextFileWriter writer(name);
+  writer.WriteLine(victory ? "5" : "2");
+  writer.Close();
+}
+
+ScreenBuild PicturesBuild(BuilderHost& host) { return UraScreenBuild(host, UraMeasures(), PicturesFile()); }
+
+void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutValue) {
+  const std::string colour = ReadValue(PicturesFile(), "*screencolor*", keyCase);
+  if (!colour.empty())
+    host.Form1().SetColor(vcl::StringToColor(colour));
+  else if (defaultWithoutValue)
+    host.Form1().SetColor(vcl::clBtnFace);
+}
+
+void RunBuilders(BuilderHost& host) {
+  BuildUraFonTiles(host);
+  BuildUraBigFon(host);
+  BuildUraFrames(host);
+  BuildUraPictures(host);
+  BuildUraCorners(host);
+  BuildUraTexts(host);
+  BuildUraButtons(host);
+  PlayUraSound(host);
+  PlaceUraVideo(host);
+}
+
+// The names the Ura screen gives its buttons; a kept button renamed below
+// begins with one "URA" more and never takes such a name again.
+bool IsUraButtonName(const std::string& name) { return name.rfind("URANazhimalka", 0) == 0; }
+
+// A Ura button that outlives its screen (its click runs on) still holds the
+// name "URANazhimalka" N, which the new screen's button N needs. It is given
+// one "URA" more in front, as often as needed for a name that no component
+// of the window has: the button handlers take every "Nazhimalka" and then
+// every "URA" out of the name, so it keeps its number and stays a Ura button
+// for the rest of its click and its release.
+void MakeRoomForNewUraButton(vcl::TForm& form, vcl::TControl& kept) {
+  if (!IsUraButtonName(kept.Name())) return;
+  std::string name = "URA" + kept.Name();
+  while (form.FindComponent(name) != nullptr) name = "URA" + name;
+  kept.SetName(name);
+}
+
+// Frees the running screen: every control of the window, from the last
+// component to the first, but the measuring image and label, the video
+// window and the controls whose click runs (the clicked one among them),
+// which are hidden instead. Freed controls drop out of the object tables by
+// themselves.
+void FreeScreen(BuilderHost& host, vcl::TControl* clicked) {
+  vcl::TForm& form = host.Form1();
+  const vcl::TControl* servants[] = {&host.ImageServant(), &host.LabelServant(), &host.VideoWindow1()};
+  std::vector<vcl::TRef<vcl::TComponent>> components;
+  for (int i = form.ComponentCount() - 1; i >= 0; --i) components.emplace_back(form.Components(i));
+  std::vector<vcl::TRef<vcl::TControl>> kept;
+  for (const vcl::TRef<vcl::TComponent>& ref : components) {
+    vcl::TComponent* component = ref.get();
+    if (!component) continue;  // went with an earlier one
+    auto* control = dynamic_cast<vcl::TControl*>(component);
+    if (!control) continue;  // the filter graph and the like stay
+    bool servant = false;
+    for (const vcl::TControl* s : servants) servant = servant || s == control;
+    if (servant) continue;
+    if (control == clicked || host.ClickRunning(*control)) {
+      kept.emplace_back(control);
+      continue;
+    }
+    vcl::FreeAndNil(component);
+  }
+  for (const vcl::TRef<vcl::TControl>& ref : kept) {
+    if (!ref) continue;
+    ref->SetVisible(false);
+    MakeRoomForNewUraButton(form, *ref);
+  }
+}
+
+}  // namespace
+
+MeasureReader& UraMeasures() {
+  static MeasureReader reader(KeyCase::Exact);
+  return reader;
+}
+
+const std::string& UraPicturesFile() { return PicturesFile(); }
+const std::string& UraTextsFile() { return TextsFile(); }
+
+std::string PlayerResultFileName(const std::string& playerExeName) {
+  return ReplaceAll(".exe", "", "mark for " + playerExeName + ".txt");
+}
+
+void ShowUraScreen(BuilderHost& host, bool victory) {
+  WriteResultFile("tim.txt", victory);
+  ChooseFiles(host, victory);
+  for (const std::string* file : {&PicturesFile(), &TextsFile()})
+    if (!vcl::FileExists(*file)) host.ShowFileError(file->substr(host.TaskFolder.size()));
+  ApplyScreenColour(host, KeyCase::IgnoreCase, true);
+  RunBuilders(host);
+}
+
+void ShowUraScreen(BuilderHost& host, vcl::TControl* clicked) {
+  host.FilterGraph1().Stop();
+  host.FilterGraph1().SetActive(false);
+  if (host.VideoWindow1().Visible()) host.VideoWindow1().SetVisible(false);
+  WriteResultFile(PlayerResultFileName(host.PlayerExeName), host.Victory);
+  ChooseFiles(host, host.Victory);
+  FreeScreen(host, clicked);
+  // Without a colour of its own the Ura screen keeps the main screen's.
+  ApplyScreenColour(host, KeyCase::Exact, false);
+  RunBuilders(host);
+}
+
+void BuildUraFonTiles(BuilderHost& host) { BuildFonTiles(PicturesBuild(host)); }
+void BuildUraBigFon(BuilderHost& host) { BuildBigFon(PicturesBuild(host)); }
+void BuildUraFrames(BuilderHost& host) { BuildFrames(PicturesBuild(host)); }
+void BuildUraPictures(BuilderHost& host) { BuildPictures(PicturesBuild(host)); }
+void BuildUraCorners(BuilderHost& host) { BuildCorners(PicturesBuild(host)); }
+void BuildUraTexts(BuilderHost& host) { BuildTexts(UraScreenBuild(host, UraMeasures(), TextsFile())); }
+void BuildUraButtons(BuilderHost& host) { BuildButtons(PicturesBuild(host)); }
+void PlayUraSound(BuilderHost& host) { PlayScreenSound(PicturesBuild(host)); }
+void PlaceUraVideo(BuilderHost& host) { PlaceScreenVideo(PicturesBuild(host)); }
+
+}  // namespace screen
