@@ -39,10 +39,10 @@ void TImage::SetTransparent(bool v) {
 void TImage::Paint(PaintContext& context) {
   TPicture::Impl* pic = picture_.impl();
   if (!pic || pic->image.isNull()) return;
-  const QImage& image = transparent_ ? pic->Transparent() : pic->image;
   if (stretch_) {
-    context.painter.drawImage(context.rect, image);
+    context.painter.drawImage(QPoint(0, 0), pic->Scaled(context.rect.size(), transparent_));
   } else {
+    const QImage& image = transparent_ ? pic->Transparent() : pic->image;
     context.painter.drawImage(QPoint(0, 0), image);  // the upper left part, unscaled
   }
 }

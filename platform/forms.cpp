@@ -215,6 +215,7 @@ void TForm::SetWindowState(TWindowState state) {
         top_ = avail.y();
         width_ = avail.width();
         height_ = avail.height();
+        clientSized_ = false;
         ApplyOuterBounds();
       }
       break;
@@ -253,9 +254,38 @@ int TForm::ClientHeight() const {
   return w ? w->height() : height_;
 }
 
-void TForm::SetClientWidth(int cw) { SetWidth(width_ - ClientWidth() + cw); }
+void TForm::SetBounds(int left, int top, int width, int height) {
+  clientSized_ = false;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  ApplyOuterBounds();
+}
 
-void TForm::SetClientHeight(int ch) { SetHeight(height_ - ClientHeight() + ch); }
+void TForm::SetClientWidth(int cw) {
+  FormWindow* w = WindowOf(this);
+  if (w && !w->isVisible()) {
+    width_ += cw - w->width();
+    w->resize(cw, w->height());
+    w->client->setGeometry(0, 0, w->width(), w->height());
+    clientSized_ = true;
+    return;
+  }
+  SetWidth(width_ - ClientWidth() + cw);
+}
+
+void TForm::SetClientHeight(int ch) {
+  FormWindow* w = WindowOf(this);
+  if (w && !w->isVisible()) {
+    height_ += ch - w->height();
+    w->resize(w->width(), ch);
+    w->client->setGeometry(0, 0, w->width(), w->height());
+    clientSized_ = true;
+    return;
+  }
+  SetHeight(height_ - ClientHeight() + ch);
+}
 
 void TForm::SyncBoundsFromWindow() {
   FormWindow* w = WindowOf(this);
@@ -289,7 +319,15 @@ void TForm::SetVisible(bool visible) {
       w->showMinimized();
     } else {
       w->show();
-      ApplyOuterBounds();  // the frame is known now: keep the outer size asked for
+      // The frame is known now: keep the size asked for, outer or client.
+      if (clientSized_) {
+        QSize extra = w->frameGeometry().size() - w->geometry().size();
+        width_ = w->width() + extra.width();
+        height_ = w->height() + extra.height();
+        w->move(left_, top_);
+      } else {
+        ApplyOuterBounds();
+      }
     }
     SyncBoundsFromWindow();
   }

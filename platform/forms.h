@@ -30,8 +30,11 @@ class TForm : public TWinControl {
   // Width/Height/Left/Top are the outer window; the client area is inside.
   int ClientWidth() const override;
   int ClientHeight() const override;
+  // A client size set while the form is hidden is kept when it is shown (the
+  // outer size then grows by the frame).
   void SetClientWidth(int w);
   void SetClientHeight(int h);
+  void SetBounds(int left, int top, int width, int height) override;
 
   void SetVisible(bool visible) override;  // true: shown and activated
   void Show();
@@ -71,6 +74,7 @@ class TForm : public TWinControl {
   int modalResult_ = 0;
   bool destroying_ = false;
   TCloseAction closeAction_ = TCloseAction::caHide;
+  bool clientSized_ = false;  // the client size, not the outer one, was set last
 };
 
 // Results of ShowModal.

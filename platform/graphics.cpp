@@ -114,6 +114,16 @@ const QImage& TPicture::Impl::Transparent() {
   return masked;
 }
 
+const QImage& TPicture::Impl::Scaled(const QSize& size, bool transparent) {
+  const QImage& source = transparent ? Transparent() : image;
+  if (size == source.size()) return source;
+  if (scaled.size() != size || scaledTransparent != transparent) {
+    scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaledTransparent = transparent;
+  }
+  return scaled;
+}
+
 TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 
 TPicture::~TPicture() = default;
@@ -137,7 +147,7 @@ void TPicture::LoadFromFile(const std::string& path) {
   if (image.isNull())
     throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
   impl_->image = std::move(image);
-  impl_->masked = QImage();
+  impl_->Reset();
   if (OnChange) {
     auto handler = OnChange;
     handler();
@@ -147,7 +157,7 @@ void TPicture::LoadFromFile(const std::string& path) {
 void TPicture::Assign(const TPicture& other) {
   if (&other == this) return;
   impl_->image = other.impl_->image;
-  impl_->masked = QImage();
+  impl_->Reset();
   if (OnChange) {
     auto handler = OnChange;
     handler();
@@ -156,7 +166,7 @@ void TPicture::Assign(const TPicture& other) {
 
 void TPicture::Clear() {
   impl_->image = QImage();
-  impl_->masked = QImage();
+  impl_->Reset();
   if (OnChange) {
     auto handler = OnChange;
     handler();

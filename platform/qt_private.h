@@ -55,6 +55,15 @@ struct TPicture::Impl {
   QImage image;
   QImage masked;  // the image with the bottom-left colour made transparent, built on demand
   const QImage& Transparent();
+  // The last stretched copy, so that repainting a big background does not
+  // scale it again every time.
+  QImage scaled;
+  bool scaledTransparent = false;
+  const QImage& Scaled(const QSize& size, bool transparent);
+  void Reset() {
+    masked = QImage();
+    scaled = QImage();
+  }
 };
 
 // Conversions where our cp1251 texts and TColor values meet Qt.

@@ -262,4 +262,15 @@ TEST(GuiForms, FormBoundsAreTheOuterWindow) {
   form.SetClientWidth(250);
   EXPECT_EQ(form.ClientWidth(), 250);
   form.Hide();
+
+  // A client size given to a hidden form is kept when it shows.
+  TForm sized(nullptr);
+  sized.SetClientWidth(321);
+  sized.SetClientHeight(123);
+  EXPECT_EQ(sized.ClientWidth(), 321);
+  sized.Show();
+  EXPECT_EQ(sized.ClientWidth(), 321);
+  EXPECT_EQ(sized.ClientHeight(), 123);
+  EXPECT_GE(sized.Width(), 321);
+  sized.Hide();
 }

@@ -163,7 +163,9 @@ TEST_F(GuiPaint, ShapesFillInsideTheirPenAndKeepSquareFormsSquare) {
     s->Pen().SetWidth(3);
     QImage shot = Shot();
     EXPECT_EQ(At(shot, c.inside.x(), c.inside.y()), 0x00FFFFu) << static_cast<int>(c.type);
-    if (c.outside.x() >= 0) EXPECT_EQ(At(shot, c.outside.x(), c.outside.y()), 0xFFFFFFu) << static_cast<int>(c.type);
+    if (c.outside.x() >= 0) {
+      EXPECT_EQ(At(shot, c.outside.x(), c.outside.y()), 0xFFFFFFu) << static_cast<int>(c.type);
+    }
     TComponent* p = s;
     FreeAndNil(p);
   }

@@ -712,6 +712,87 @@ TEST(Video, UraScreenGeometry) {
   }
 }
 
+// ------------------------------------------------------------ Ura builds --
+
+TEST(UraBuild, BackgroundWithoutItsFileNamesAndHandlers) {
+  for (Flavour f : kBoth) {
+    TestHost host(f, 1000, 700);
+    for (const char* n : {"fon.bmp", "bigfon.bmp", "cornerupleft.bmp"}) host.Task().Picture(n, 600, 400);
+    host.Task().Picture("ramkahor.bmp", 100, 20);
+    host.Task().Picture("ramkavert.bmp", 20, 100);
+    screen::MeasureReader reader(screen::KeyCase::Exact);
+    const screen::ScreenBuild b = screen::UraScreenBuild(host, reader, host.Task().File("lostpictures.txt"));
+    screen::BuildFonTiles(b);
+    screen::BuildBigFon(b);
+    screen::BuildFrames(b);
+    screen::BuildPictures(b);
+    screen::BuildCorners(b);
+    const auto& t = host.Tables();
+    const std::string what = FlavourName(f);
+    ASSERT_EQ(t.FonTiles.size(), 4u) << what;
+    EXPECT_EQ(t.FonTiles[3]->Name(), "uraBP3");
+    // Without its file the Ura screen still shows "bigfon.bmp".
+    ASSERT_TRUE(t.BigFonImage) << what;
+    EXPECT_EQ(t.BigFonImage->Name(), "uraFON");
+    ASSERT_EQ(t.FrameTiles.size(), 36u) << what;
+    EXPECT_EQ(t.FrameTiles[0]->Name(), "uraRH0");
+    EXPECT_EQ(t.FrameTiles[22]->Name(), "uraRV22");
+    EXPECT_EQ(t.Corners[0]->Name(), "uraUGOL0");
+    const unsigned drag = f == Flavour::Designer ? TestHost::kDragOver | TestHost::kDragDrop : 0u;
+    // The designer takes drops on the Ura screen's horizontal frame, not on its vertical one.
+    EXPECT_EQ(TestHost::HandlersOf(*t.FrameTiles[0]), drag);
+    EXPECT_EQ(TestHost::HandlersOf(*t.FrameTiles[22]), 0u);
+    EXPECT_EQ(TestHost::HandlersOf(*t.FonTiles[0]), drag);
+    EXPECT_EQ(TestHost::HandlersOf(*t.BigFonImage), drag);
+    EXPECT_TRUE(t.Pictures.empty());
+    EXPECT_TRUE(host.fileErrors.empty());
+  }
+}
+
+TEST(UraBuild, PicturesAndTheBigBackgroundNameCase) {
+  if (!SquareScreen()) GTEST_SKIP() << "needs a square screen";
+  for (Flavour f : kBoth) {
+    TestHost host(f, 1000, 700);
+    host.Task().Picture("bigfon.bmp", 10, 10);
+    host.Task().Picture("big2.bmp", 20, 10);
+    host.Task().Picture("p.bmp", 30, 10);
+    // The first line holds the key only in capitals.
+    const std::vector<std::string> lines = {"*BIGFON*NAME*zz.bmp#", "*bigfon*name*big2.bmp#", "*picture4*name*p.bmp#"};
+    host.Task().Write("victorypictures.txt", lines);
+    host.Task().Write("allbackpictures.txt", lines);
+    screen::MeasureReader reader(screen::KeyCase::Exact);
+    const screen::ScreenBuild ura = screen::UraScreenBuild(host, reader, host.Task().File("victorypictures.txt"));
+    screen::BuildBigFon(ura);
+    screen::BuildPictures(ura);
+    const std::string what = FlavourName(f);
+    // Both programs find the capital line, whose cut value "*zz.bmp" is no
+    // file: the designer reports it and shows nothing, the player falls back.
+    if (f == Flavour::Designer) {
+      EXPECT_FALSE(host.Tables().BigFonImage) << what;
+      EXPECT_EQ(host.fileErrors, std::vector<std::string>{"*zz.bmp"});
+    } else {
+      ASSERT_TRUE(host.Tables().BigFonImage) << what;
+      EXPECT_EQ(host.Tables().BigFonImage->Picture().Width(), 10);
+      EXPECT_TRUE(host.fileErrors.empty());
+    }
+    ASSERT_EQ(host.Tables().Pictures.size(), 4u);
+    vcl::TImage* pic = host.Tables().Pictures[3].get();
+    EXPECT_EQ(pic->Name(), f == Flavour::Designer ? "picture4" : "uraRIS3");
+    if (f == Flavour::Designer) {
+      EXPECT_EQ(pic->Hint(), " picture4 (p.bmp) ");
+    }
+    EXPECT_EQ(host.AttachmentOf(pic)->kind, screen::ObjectKind::UraPicture);
+    // The player's main screen finds the name line exactly.
+    if (f == Flavour::Player) {
+      host.FreeScreen();
+      screen::MeasureReader main(screen::KeyCase::Exact);
+      screen::BuildBigFon(screen::MainScreenBuild(host, main));
+      ASSERT_TRUE(host.Tables().BigFonImage);
+      EXPECT_EQ(host.Tables().BigFonImage->Picture().Width(), 20);
+    }
+  }
+}
+
 // ------------------------------------------------------------ build order --
 
 TEST(MainScreen, StackingOfEveryKind) {
