@@ -76,19 +76,23 @@ void MakeTask(const testsupport::TaskDir& task) {
 }
 
 // Every lookup the build makes, on the same files, without any control.
-void LookupsOnly(TestHost& host) {
+// Returns about the number of file reads (an upper bound).
+int LookupsOnly(TestHost& host) {
   const screen::KeyCase kc = host.ValueLookupsIgnoreCase() ? screen::KeyCase::IgnoreCase : screen::KeyCase::Exact;
   screen::MeasureReader r(kc);
   const std::string f = host.TaskFolder + "allbackpictures.txt";
   const std::string bf = host.TaskFolder + "allbuttons.txt";
+  int reads = 0;
   auto value = [&](const std::string& file, const std::string& key) {
     benchmark::DoNotOptimize(screen::ReadValue(file, key, kc));
+    ++reads;
   };
   auto place = [&](const std::string& file, const std::string& prefix) {
     benchmark::DoNotOptimize(r.ReadSize(file, prefix, "*width", kClientW));
     benchmark::DoNotOptimize(r.ReadSize(file, prefix, "*height", kClientH));
     benchmark::DoNotOptimize(r.ReadPlace(file, prefix, "*left", kClientW, 10));
     benchmark::DoNotOptimize(r.ReadPlace(file, prefix, "*top", kClientH, 10));
+    reads += 8;  // at most: the pixel key is read only when the division gives 0
   };
   for (const char* k : {"*screencolor*", "*fon*name*", "*bigfon*name*", "*bigfon*squarename*", "*framehoriz*name*",
                         "*framevert*name*", "*upleftcorner*name*", "*uprightcorner*name*", "*bottomleftcorner*name*",
@@ -127,6 +131,7 @@ void LookupsOnly(TestHost& host) {
     benchmark::DoNotOptimize(screen::FlagSet(bf, b + "transparent*yes# "));
     benchmark::DoNotOptimize(screen::FlagSet(bf, b + "visible*no# "));
   }
+  return reads + 5 + 3 * 2 + 2 + 50 * 2 + 30 + 8 + 1 + 30 * 2;
 }
 
 // The controls of the same build, with their pictures loaded, without any
@@ -217,16 +222,19 @@ BENCHMARK(BM_Controls)->Unit(benchmark::kMillisecond);
 void Summary() {
   constexpr int runs = 9;
   double full[2], lookups[2], controls = 0;
+  int reads = 0;
   for (int i = 0; i < 2; ++i) {
     TestHost host(i == 0 ? Flavour::Designer : Flavour::Player, kClientW, kClientH);
     MakeTask(host.Task());
     full[i] = Seconds([&] { FullBuild(host); }, [&] { host.FreeScreen(); }, runs);
-    lookups[i] = Seconds([&] { LookupsOnly(host); }, [] {}, runs);
+    lookups[i] = Seconds([&] { reads = LookupsOnly(host); }, [] {}, runs);
     if (i == 1) controls = Seconds([&] { ControlsOnly(host); }, [&] { host.FreeScreen(); }, runs);
   }
   std::printf("\nsummary (median of %d runs)\n", runs);
   std::printf("  whole build   designer %8.2f ms   player %8.2f ms\n", full[0] * 1e3, full[1] * 1e3);
   std::printf("  lookups only  designer %8.2f ms   player %8.2f ms\n", lookups[0] * 1e3, lookups[1] * 1e3);
+  std::printf("  about %d file reads: designer %.1f us, player %.1f us each\n", reads, lookups[0] * 1e6 / reads,
+              lookups[1] * 1e6 / reads);
   std::printf("  controls and picture loading only     %8.2f ms\n", controls * 1e3);
   std::printf("  designer lookups / control creation   %8.2f  (target below 1)\n", lookups[0] / controls);
   std::printf("  whole build, slower program           %8.2f ms  (target well under 1000 ms)\n",

@@ -635,7 +635,9 @@ void TWinControl::SetColor(TColor color) {
 
 void TWinControl::SetCursor(TCursor cursor) {
   TControl::SetCursor(cursor);
-  if (impl_ && impl_->widget) impl_->widget->setCursor(ToQtCursor(cursor));
+  if (!impl_ || !impl_->widget) return;
+  if (cursor == TCursor::crDefault) impl_->widget->unsetCursor();  // the widget's own (an I-beam in an edit)
+  else impl_->widget->setCursor(ToQtCursor(cursor));
 }
 
 TControl* TWinControl::GraphicControlAt(int x, int y) const {

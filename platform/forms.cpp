@@ -434,8 +434,10 @@ int TForm::ShowModal() {
   }
   int result = modalResult_;
   modal_ = false;
-  if (w) w->setWindowModality(Qt::NonModal);
+  // Hidden first: a window that is no longer modal when it hides stays in the
+  // window system's list of modal windows and blocks every other window.
   SetVisible(false);
+  if (w) w->setWindowModality(Qt::NonModal);
   return result;
 }
 

@@ -25,7 +25,8 @@ bool ShellOpen(const std::string& file, const std::string& workingDir) {
   if (!info.exists()) return false;
   if (info.isFile() && info.isExecutable()) {
     // Started as it is: no shell ever sees the name.
-    return QProcess::startDetached(info.absoluteFilePath(), {}, dir.isEmpty() ? info.absolutePath() : dir);
+    // Without a working directory the program starts in ours.
+    return QProcess::startDetached(info.absoluteFilePath(), {}, dir);
   }
   return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }

@@ -68,7 +68,8 @@ ScreenBuild MainScreenBuild(BuilderHost& host, MeasureReader& reader,
 ScreenBuild UraScreenBuild(BuilderHost& host, MeasureReader& reader, const std::string& uraPicturesFile);
 
 // The measure readers and centre flag of this unit (the designer's fill-in
-// form reads its measures through these too).
+// form reads its measures through these too). Their key case is the host's
+// once a build has run; MainScreenBuild sets it.
 MeasureReader& BackpicMeasures();
 
 // The whole background part of the main screen, in order: screen colour,

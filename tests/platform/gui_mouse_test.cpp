@@ -262,3 +262,28 @@ TEST_F(GuiMouse, HintAndCursorFollowTheControlUnderTheMouse) {
   EXPECT_NE(QToolTip::text(), "never shown");  // ShowHint is off
   QToolTip::hideText();
 }
+
+TEST_F(GuiMouse, WindowedControlDraggedOntoTheFormItself) {
+  auto* edit = Add<TEdit>(10, 10, 100, 25, "Edit");
+  edit->SetAutoSize(false);
+  edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { edit->BeginDrag(true); };
+  edit->OnClick = [&](TObject*) { log.push_back("click"); };
+  form->OnDragOver = [&](TObject* sender, TObject*, int x, int y, TDragState, bool& accept) {
+    EXPECT_EQ(sender, form);
+    edit->SetLeft(x + 5);  // the dragged object follows the mouse (beside it: not under it)
+    edit->SetTop(y + 5);
+    accept = true;
+  };
+  form->OnDragDrop = [&](TObject*, TObject* s, int x, int y) {
+    EXPECT_EQ(s, edit);
+    log.push_back("drop " + std::to_string(x) + "," + std::to_string(y));
+  };
+  edit->OnEndDrag = [&](TObject*, TObject* t, int, int) { log.push_back(t == form ? "end form" : "end other"); };
+  QTest::mousePress(window, Qt::LeftButton, {}, QPoint(15, 15));
+  QTest::mouseMove(window, QPoint(200, 150));
+  QTest::mouseMove(window, QPoint(250, 200));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(250, 200));
+  EXPECT_EQ(log, (std::vector<std::string>{"drop 250,200", "end form"}));
+  EXPECT_EQ(edit->Left(), 255);
+  EXPECT_EQ(edit->Top(), 205);
+}

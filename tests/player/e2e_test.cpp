@@ -78,12 +78,14 @@ class XServer {
     xvfb_.setProgram("Xvfb");
     xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
     xvfb_.start();
-    if (!xvfb_.waitForStarted(10000)) return;
+    if (!xvfb_.waitForStarted(30000)) return;
     QByteArray out;
-    for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!out.contains('\n') && xvfb_.state() == QProcess::Running && std::chrono::steady_clock::now() < end) {
       xvfb_.waitForReadyRead(100);
       out += xvfb_.readAllStandardOutput();
     }
+    if (!out.contains('\n')) return;
     display_ = ":" + QString::fromLatin1(out).trimmed();
   }
   ~XServer() {
@@ -119,7 +121,7 @@ class PlayerRun {
       player_.waitForFinished(2000);
     }
   }
-  bool Started() { return player_.waitForStarted(10000); }
+  bool Started() { return player_.waitForStarted(30000); }
 
   // Runs xdotool against our X server; true when it succeeded.
   bool Xdo(const QStringList& args) {
@@ -128,7 +130,7 @@ class PlayerRun {
     env.insert("DISPLAY", display_);
     x.setProcessEnvironment(env);
     x.start("xdotool", args);
-    return x.waitForFinished(15000) && x.exitCode() == 0;
+    return x.waitForFinished(60000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
   }
   bool WaitForWindow() {
     return Xdo({"search", "--sync", "--onlyvisible", "--name", "PELMORA"});
@@ -140,17 +142,16 @@ class PlayerRun {
     env.insert("DISPLAY", display_);
     x.setProcessEnvironment(env);
     x.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
-    if (!x.waitForFinished(15000)) return 0;
+    if (!x.waitForFinished(60000)) return 0;
     const QList<QByteArray> ids = x.readAllStandardOutput().split('\n');
     return ids.isEmpty() ? 0 : ids.front().trimmed().toULong();
   }
-  void Click(int x, int y) {
-    Xdo({"mousemove", "--sync", QString::number(x), QString::number(y)});
-    std::this_thread::sleep_for(150ms);
-    Xdo({"click", "1"});
-    std::this_thread::sleep_for(150ms);
+  // The X server delivers the pointer's move, the click and any keys typed
+  // next in this order; the player takes them in that order too.
+  bool Click(int x, int y) {
+    return Xdo({"mousemove", "--sync", QString::number(x), QString::number(y)}) && Xdo({"click", "1"});
   }
-  void Type(const QString& text) { Xdo({"type", "--delay", "40", text}); }
+  bool Type(const QString& text) { return Xdo({"type", "--delay", "40", text}); }
 
   QImage Screenshot() {
     QProcess xwd;
@@ -158,8 +159,21 @@ class PlayerRun {
     env.insert("DISPLAY", display_);
     xwd.setProcessEnvironment(env);
     xwd.start("import", {"-window", "root", "png:-"});
-    if (!xwd.waitForFinished(15000)) return {};
+    if (!xwd.waitForFinished(60000)) return {};
     return QImage::fromData(xwd.readAllStandardOutput(), "PNG");
+  }
+  // Takes screenshots until `shows` holds for one (that one is returned) or
+  // the time is up (the last one is returned).
+  template <class Pred>
+  QImage WaitForScreen(Pred shows, std::chrono::seconds limit = 60s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    QImage shot;
+    do {
+      shot = Screenshot();
+      if (!shot.isNull() && shows(shot)) break;
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return shot;
   }
   QProcess& Process() { return player_; }
 
@@ -186,13 +200,35 @@ bool Near(QRgb a, QColor b) {
          std::abs(qBlue(a) - b.blue()) <= 8;
 }
 
+// A place of the window where no object of any of the screens stands (the
+// victory text takes the top left corner).
+constexpr int kFreeX = 900, kFreeY = 800;
+
+// The main screen is up: its colour where nothing stands and the check
+// button at its place.
+bool MainScreenShown(const QImage& shot) {
+  return Near(shot.pixel(kFreeX, kFreeY), Qt::white) &&
+         Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), QColor(0, 160, 0));
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
-      GTEST_FAIL() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
+        QStandardPaths::findExecutable("import").isEmpty())
+      GTEST_FAIL() << "Xvfb, xdotool and import are needed (scripts/setup.sh installs them)";
     ASSERT_TRUE(work_.isValid());
     MakeTask(work_.path());
+  }
+  // Starts the player, waits for its main screen and answers `answer` in the
+  // text window, then presses the check button.
+  void Answer(PlayerRun& run, const QString& answer) {
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForWindow());
+    ASSERT_TRUE(MainScreenShown(run.WaitForScreen(MainScreenShown)));
+    ASSERT_TRUE(run.Click(kEditLeft + 20, kEditTop + 8));
+    ASSERT_TRUE(run.Type(answer));
+    ASSERT_TRUE(run.Click(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2));
   }
   QTemporaryDir work_;
 };
@@ -201,34 +237,26 @@ TEST_F(EndToEnd, RightAnswerWinsAndShowsTheVictoryScreen) {
   XServer x;
   ASSERT_TRUE(x.Ok());
   PlayerRun run(x.Display(), work_.path());
-  ASSERT_TRUE(run.Started());
-  ASSERT_TRUE(run.WaitForWindow());
-  std::this_thread::sleep_for(500ms);
-
-  run.Click(kEditLeft + 20, kEditTop + 8);
-  run.Type("  paris ");
-  run.Click(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2);
+  ASSERT_NO_FATAL_FAILURE(Answer(run, "  paris "));
 
   const QString mark = work_.path() + "/mark for Pelmora.txt";
-  EXPECT_EQ(WaitForFile(mark, 30s), QByteArray("5\r\n"));
+  EXPECT_EQ(WaitForFile(mark, 60s), QByteArray("5\r\n"));
 
   // The victory screen: its colour where nothing stands, its picture at its
   // place, and the clicked button gone from view.
   const QColor navy(0, 0, 128), red(255, 0, 0);
-  QImage shot;
-  for (int i = 0; i < 50; ++i) {
-    shot = run.Screenshot();
-    if (!shot.isNull() && Near(shot.pixel(10, 10), navy) &&
-        Near(shot.pixel(kPrizeLeft + kPrizeW / 2, kPrizeTop + kPrizeH / 2), red))
-      break;
-    std::this_thread::sleep_for(200ms);
-  }
+  const QImage shot = run.WaitForScreen([&](const QImage& s) {
+    return Near(s.pixel(kFreeX, kFreeY), navy) &&
+           Near(s.pixel(kPrizeLeft + kPrizeW / 2, kPrizeTop + kPrizeH / 2), red);
+  });
   ASSERT_FALSE(shot.isNull());
-  EXPECT_TRUE(Near(shot.pixel(10, 10), navy));
+  EXPECT_TRUE(Near(shot.pixel(kFreeX, kFreeY), navy));
   EXPECT_TRUE(Near(shot.pixel(kPrizeLeft + 2, kPrizeTop + 2), red));
   EXPECT_TRUE(Near(shot.pixel(kPrizeLeft + kPrizeW - 3, kPrizeTop + kPrizeH - 3), red));
   EXPECT_TRUE(Near(shot.pixel(kPrizeLeft - 3, kPrizeTop - 3), navy));
+  EXPECT_TRUE(Near(shot.pixel(kPrizeLeft + kPrizeW + 2, kPrizeTop + kPrizeH + 2), navy));
   EXPECT_TRUE(Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), navy));
+  EXPECT_TRUE(Near(shot.pixel(kEditLeft + 20, kEditTop + 8), navy));
   EXPECT_EQ(run.Process().state(), QProcess::Running);
 }
 
@@ -236,15 +264,14 @@ TEST_F(EndToEnd, WrongAnswerLoses) {
   XServer x;
   ASSERT_TRUE(x.Ok());
   PlayerRun run(x.Display(), work_.path());
-  ASSERT_TRUE(run.Started());
-  ASSERT_TRUE(run.WaitForWindow());
-  std::this_thread::sleep_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(Answer(run, "London"));
 
-  run.Click(kEditLeft + 20, kEditTop + 8);
-  run.Type("London");
-  run.Click(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2);
-
-  EXPECT_EQ(WaitForFile(work_.path() + "/mark for Pelmora.txt", 30s), QByteArray("2\r\n"));
+  EXPECT_EQ(WaitForFile(work_.path() + "/mark for Pelmora.txt", 60s), QByteArray("2\r\n"));
+  const QColor maroon(128, 0, 0);
+  const QImage shot = run.WaitForScreen([&](const QImage& s) { return Near(s.pixel(kFreeX, kFreeY), maroon); });
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(Near(shot.pixel(kFreeX, kFreeY), maroon));
+  EXPECT_TRUE(Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), maroon));
 }
 
 TEST_F(EndToEnd, MissingTaskFolderShowsTheErrorWindowAndEndsWhenItCloses) {
@@ -259,8 +286,9 @@ TEST_F(EndToEnd, MissingTaskFolderShowsTheErrorWindowAndEndsWhenItCloses) {
   EXPECT_EQ(run.Process().state(), QProcess::Running);
   // Closing the error window with its close box ends the program.
   ASSERT_TRUE(SendCloseBox(x.Display(), errorWindow));
-  EXPECT_TRUE(run.Process().waitForFinished(15000));
+  EXPECT_TRUE(run.Process().waitForFinished(60000));
   EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.Process().exitCode(), 0);
 }
 
 }  // namespace
