@@ -274,3 +274,31 @@ TEST(GuiForms, FormBoundsAreTheOuterWindow) {
   EXPECT_GE(sized.Width(), 321);
   sized.Hide();
 }
+
+TEST(GuiForms, CloseFollowsTheActionOfOnClose) {
+  struct Case {
+    TCloseAction action;
+    bool visibleAfter;
+    bool alive;
+  };
+  for (Case c : {Case{TCloseAction::caHide, false, true}, Case{TCloseAction::caNone, true, true},
+                 Case{TCloseAction::caFree, false, false}}) {
+    auto* form = new TForm(nullptr);
+    TRef<TForm> ref(form);
+    bool destroyed = false;
+    form->OnClose = [&](TObject*, TCloseAction& a) { a = c.action; };
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    form->Show();
+    form->Close();
+    EXPECT_EQ(form->Visible(), c.visibleAfter) << static_cast<int>(c.action);
+    EXPECT_FALSE(destroyed);  // never inside the close itself
+    QCoreApplication::processEvents();
+    EXPECT_EQ(static_cast<bool>(ref), c.alive) << static_cast<int>(c.action);
+    EXPECT_EQ(destroyed, !c.alive);
+    if (ref) {
+      TComponent* f = ref.get();
+      FreeAndNil(f);
+      EXPECT_TRUE(destroyed);
+    }
+  }
+}
