@@ -139,7 +139,10 @@ bool AskDragOver(TControl* target, TControl* source, const QPoint& p, TDragState
 // Mouse moved while a drag was asked for; true when the drag consumed it.
 bool DragMoveTo(const QPoint& global) {
   TControl* source = g_drag.source.get();
-  if (!source) return false;
+  if (!source) {
+    if (g_drag.overrideCursor) EndDragState();  // the source was freed meanwhile
+    return false;
+  }
   if (!g_drag.active) {
     if ((global - g_drag.start).manhattanLength() < kDragThreshold) return false;
     g_drag.active = true;
@@ -161,7 +164,10 @@ bool DragMoveTo(const QPoint& global) {
 
 // Mouse released while a drag was asked for; true when the drag consumed it.
 bool DragDropAt(const QPoint& global) {
-  if (!g_drag.source) return false;
+  if (!g_drag.source) {
+    if (g_drag.overrideCursor) EndDragState();
+    return false;
+  }
   if (!g_drag.active) {  // the mouse never moved far enough: no drag at all
     EndDragState();
     return false;

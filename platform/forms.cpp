@@ -310,7 +310,7 @@ void TForm::SetVisible(bool visible) {
     visible_ = true;
     TRef<TForm> self(this);
     TNotifyEvent h = OnShow;
-    if (h && !DispatchChecked(this, [&] { h(this); })) return;
+    if (h) Dispatch(this, [&] { h(this); });
     if (!self || !visible_ || !w) return;
     w->client->setGeometry(0, 0, w->width(), w->height());
     if (windowState_ == TWindowState::wsMaximized) {

@@ -283,8 +283,14 @@ TEST_F(Verbs, PauseLetsAWaitingClickRunInside) {
   Write("allbuttons.txt", lines);
   vcl::TRef<vcl::TControl> outer = Button(2);
   const QPoint inner = Middle(Button(3));
+  bool outerRunningMeanwhile = false;
+  onErrorWindow = [&](const vcl::ModalRecord& r) {
+    if (r.text.find("inner.avi") != std::string::npos) outerRunningMeanwhile = outer && form1->ClickRunning(*outer);
+  };
   QTimer::singleShot(0, [&] { QTest::mouseClick(window, Qt::LeftButton, {}, inner); });
   Click(Button(2));
+  EXPECT_TRUE(outerRunningMeanwhile);
+  EXPECT_FALSE(form1->ClickRunning(*outer));
 
   const std::string folder = form1->TaskFolder;
   EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{"Can't find file  " + folder + "inner.avi",
