@@ -1,6 +1,6 @@
 // Sound streams on Qt Multimedia: each stream is one media player with its own
-// audio output. Everything runs in the user-interface thread; the media
-// framework decodes and plays on threads of its own.
+// audio output, living in the media thread (see media_private.h). The calls
+// come from the user-interface thread and wait for the media thread briefly.
 #include "platform/bass.h"
 
 #include <QAudioDevice>
@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 
 #include <map>
@@ -23,17 +24,27 @@ namespace {
 // How long creating a stream may wait for the media framework to decide
 // whether it can decode the file. A file still undecided by then is taken as
 // playable; it simply plays nothing if it turns out not to be.
-constexpr int kProbeTimeoutMs = 3000;
+constexpr int kProbeTimeoutMs = 4000;
+// How long any other call waits for the media thread.
+constexpr int kCallTimeoutMs = 3000;
 
-struct Stream {
-  std::unique_ptr<QAudioOutput> output;
-  std::unique_ptr<QMediaPlayer> player;
+// Made, used and deleted in the media thread only; a child of its context
+// object, so that none outlives the media thread.
+struct Stream : QObject {
+  QAudioOutput output;
+  QMediaPlayer player;
+  Stream() : QObject(media::Context()) { player.setAudioOutput(&output); }
+};
+
+struct StreamRef {
+  Stream* stream;       // owned; deleted by a job in the media thread
+  unsigned generation;  // of the media thread it lives in
 };
 
 struct SoundDevice {
   bool open = false;
   HSTREAM nextHandle = 1;
-  std::map<HSTREAM, Stream> streams;
+  std::map<HSTREAM, StreamRef> streams;
 };
 
 SoundDevice& Device() {
@@ -41,19 +52,36 @@ SoundDevice& Device() {
   return device;
 }
 
+// The stream of a handle, when it lives in the media thread that serves now.
 Stream* Find(HSTREAM handle) {
   auto& streams = Device().streams;
   auto it = streams.find(handle);
-  return it == streams.end() ? nullptr : &it->second;
+  if (it == streams.end() || it->second.generation != media::Generation()) return nullptr;
+  return it->second.stream;
 }
 
-// Streams left open when the application object goes away are released
-// with it, while the media framework is still there.
-void ReleaseAtExit() {
+// Deletes a stream in its thread. One of a given-up thread is left alone.
+void Discard(const StreamRef& ref) {
+  if (ref.generation != media::Generation()) return;
+  Stream* stream = ref.stream;
+  // Paused first and deleted a moment later: a player torn down in the middle
+  // of handing over data can stall its thread for a good part of a second.
+  media::Post([stream] {
+    stream->player.pause();
+    QTimer::singleShot(250, stream, &QObject::deleteLater);
+  });
+}
+
+void ReleaseAll() {
   SoundDevice& device = Device();
+  for (auto& [handle, ref] : device.streams) Discard(ref);
   device.streams.clear();
   device.open = false;
 }
+
+// Streams left open when the application object goes are released with it,
+// while the media framework is still there.
+void ReleaseAtExit() { ReleaseAll(); }
 
 }  // namespace
 
@@ -72,9 +100,7 @@ bool BASS_Init(int /*device*/, std::uint32_t /*freq*/, std::uint32_t /*flags*/, 
 bool BASS_Free() {
   SoundDevice& device = Device();
   if (!device.open) return false;
-  for (auto& [handle, stream] : device.streams) stream.player->stop();
-  device.streams.clear();
-  device.open = false;
+  ReleaseAll();
   qRemovePostRoutine(ReleaseAtExit);
   return true;
 }
@@ -86,48 +112,69 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   const QString path = media::LocalPath(fileName);
   if (!QFileInfo(path).isFile()) return 0;
 
-  Stream stream;
-  stream.output = std::make_unique<QAudioOutput>();
-  stream.player = std::make_unique<QMediaPlayer>();
-  stream.player->setAudioOutput(stream.output.get());
-  stream.player->setSource(QUrl::fromLocalFile(path));
-  const media::LoadResult load = media::WaitForLoad(*stream.player, kProbeTimeoutMs);
-  if (load == media::LoadResult::Invalid) return 0;
-  if (load == media::LoadResult::Loaded && !stream.player->hasAudio()) return 0;
-
+  auto made = std::make_shared<Stream*>(nullptr);
+  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
+  std::future<media::LoadInfo> decision = loaded->get_future();
+  const bool started = media::Run(
+      [made, loaded, path] {
+        auto* stream = new Stream;
+        *made = stream;
+        media::WatchLoad(&stream->player, loaded);
+        stream->player.setSource(QUrl::fromLocalFile(path));
+      },
+      kProbeTimeoutMs);
+  if (!started) return 0;
+  const StreamRef ref{*made, media::Generation()};
+  media::LoadInfo info;
+  if (media::WaitFor(decision, kProbeTimeoutMs)) info = decision.get();
+  if (info.result == media::LoadResult::Invalid ||
+      (info.result == media::LoadResult::Loaded && !info.hasAudio)) {
+    Discard(ref);
+    return 0;
+  }
   const HSTREAM handle = device.nextHandle++;
   if (device.nextHandle == 0) device.nextHandle = 1;
-  device.streams.emplace(handle, std::move(stream));
+  device.streams.emplace(handle, ref);
   return handle;
 }
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart) {
   Stream* stream = Find(handle);
   if (!stream) return false;
-  if (restart) stream->player->setPosition(0);
-  stream->player->play();
-  return true;
+  return media::Run(
+      [stream, restart] {
+        if (restart) stream->player.setPosition(0);
+        stream->player.play();
+      },
+      kCallTimeoutMs);
 }
 
 bool BASS_ChannelStop(HSTREAM handle) {
   Stream* stream = Find(handle);
   if (!stream) return false;
-  stream->player->pause();
-  return true;
+  return media::Run([stream] { stream->player.pause(); }, kCallTimeoutMs);
 }
 
 bool BASS_StreamFree(HSTREAM handle) {
   auto& streams = Device().streams;
   auto it = streams.find(handle);
   if (it == streams.end()) return false;
-  it->second.player->stop();
+  Discard(it->second);
   streams.erase(it);
   return true;
 }
 
 bool BASS_ChannelIsActive(HSTREAM handle) {
   Stream* stream = Find(handle);
-  return stream && stream->player->playbackState() == QMediaPlayer::PlayingState;
+  if (!stream) return false;
+  auto playing = std::make_shared<bool>(false);
+  if (!media::Run(
+          [stream, playing] {
+            *playing = stream->player.playbackState() == QMediaPlayer::PlayingState;
+          },
+          kCallTimeoutMs))
+    return false;
+  return *playing;
 }
 
 }  // namespace vcl

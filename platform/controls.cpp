@@ -139,15 +139,19 @@ bool AskDragOver(TControl* target, TControl* source, const QPoint& p, TDragState
 // Mouse moved while a drag was asked for; true when the drag consumed it.
 bool DragMoveTo(const QPoint& global) {
   TControl* source = g_drag.source.get();
-  if (!source) return false;
+  if (!source) {
+    if (g_drag.overrideCursor) EndDragState();  // the source was freed meanwhile
+    return false;
+  }
   if (!g_drag.active) {
     if ((global - g_drag.start).manhattanLength() < kDragThreshold) return false;
     g_drag.active = true;
   }
-  TControl* target = ControlAtGlobalPoint(global);
+  TRef<TControl> targetRef(ControlAtGlobalPoint(global));
   TControl* old = g_drag.target.get();
-  if (old && old != target) AskDragOver(old, source, ToControl(old, global), TDragState::dsDragLeave);
-  if (!g_drag.source) return true;
+  if (old && old != targetRef.get()) AskDragOver(old, source, ToControl(old, global), TDragState::dsDragLeave);
+  if (!g_drag.source) return true;  // a handler freed the source
+  TControl* target = targetRef.get();
   bool accepted = false;
   if (target) {
     accepted = AskDragOver(target, source, ToControl(target, global),
@@ -161,7 +165,10 @@ bool DragMoveTo(const QPoint& global) {
 
 // Mouse released while a drag was asked for; true when the drag consumed it.
 bool DragDropAt(const QPoint& global) {
-  if (!g_drag.source) return false;
+  if (!g_drag.source) {
+    if (g_drag.overrideCursor) EndDragState();
+    return false;
+  }
   if (!g_drag.active) {  // the mouse never moved far enough: no drag at all
     EndDragState();
     return false;

@@ -51,15 +51,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-constexpr std::array<unsigned char, 256> MakeLowerTable() {
-  std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = static_cast<unsigned char>(c - 'A' + 'a');
-  for (int c = 0xC0; c <= 0xDF; ++c) t[c] = static_cast<unsigned char>(c + 0x20);
-  t[0xA8] = 0xB8;  // Ё -> ё
-  return t;
-}
-constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
 }  // namespace
 
@@ -121,7 +112,5 @@ std::string Utf8ToCp1251(const std::string& utf8) {
   }
   return out;
 }
-
-unsigned char LowerCp1251Char(unsigned char c) { return kLower[c]; }
 
 }  // namespace vcl

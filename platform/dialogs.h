@@ -14,7 +14,10 @@ struct ModalRecord {
   enum class Kind { MessageBox, Form };
   Kind kind;
   std::string caption;  // cp1251
-  std::string text;     // the message; for a form, the captions of its labels joined by "\n"
+  // The message; for a form, the captions of its labels joined by "\n". The
+  // default exception handler's message ends with a full stop, which it adds
+  // unless the text already ends with "." or a character below it.
+  std::string text;
   TForm* form = nullptr;  // the form shown modally (valid during the responder call only)
 };
 
@@ -33,6 +36,8 @@ void ClearModalHistory();
 void RecordModal(const ModalRecord& record);
 void AnswerModal(const ModalRecord& record);
 
-void ShowMessage(const std::string& text);  // the message box of the default handler
+// A plain message box with the application title as its caption (the default
+// exception handler shows its messages the same way, through this hub).
+void ShowMessage(const std::string& text);
 
 }  // namespace vcl

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
@@ -105,18 +106,22 @@ int ReadAll(int fd, std::string& out) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  out.clear();
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
+  // Straight into the string: one read for a file that does not grow meanwhile.
+  std::size_t size = 0;
+  out.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == out.size()) out.resize(out.size() * 2);
+    ssize_t n = ::read(fd, out.data() + size, out.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      out.clear();
       return errno;
     }
-    if (n == 0) return 0;
-    out.append(buf, static_cast<std::size_t>(n));
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
   }
+  out.resize(size);
+  return 0;
 }
 
 
@@ -189,10 +194,26 @@ std::string GetCurrentDir() {
 
 // ---- reading ---------------------------------------------------------------
 
+bool TextLines::Next(std::string_view& line) {
+  if (pos_ >= text_.size()) return false;
+  std::size_t end = text_.find('\n', pos_);
+  if (end == std::string_view::npos) end = text_.size();
+  std::string_view v = text_.substr(pos_, end - pos_);
+  pos_ = end + 1;
+  if (!v.empty() && v.back() == '\r') v.remove_suffix(1);
+  if (v.find('\r') != std::string_view::npos) {  // a CR without LF is dropped
+    scratch_.clear();
+    for (char c : v)
+      if (c != '\r') scratch_ += c;
+    v = scratch_;
+  }
+  line = v;
+  return true;
+}
+
 struct TextFileReader::Impl {
   std::string data;  // the file up to its first Ctrl+Z
-  std::size_t pos = 0;
-  std::string scratch;  // a line with a lone CR taken out
+  std::optional<TextLines> lines;
   bool open = true;
 };
 
@@ -203,27 +224,14 @@ TextFileReader::TextFileReader(const std::string& path) : impl_(std::make_unique
   if (err) ThrowIo(err);
   std::size_t eof = impl_->data.find('\x1A');
   if (eof != std::string::npos) impl_->data.resize(eof);
+  impl_->lines.emplace(impl_->data);
 }
 
 TextFileReader::~TextFileReader() = default;
 
 bool TextFileReader::ReadLineView(std::string_view& line) {
-  Impl& d = *impl_;
-  if (!d.open) throw EInOutError("File not open");
-  if (d.pos >= d.data.size()) return false;
-  std::size_t end = d.data.find('\n', d.pos);
-  if (end == std::string::npos) end = d.data.size();
-  std::string_view v(d.data.data() + d.pos, end - d.pos);
-  d.pos = end + 1;
-  if (!v.empty() && v.back() == '\r') v.remove_suffix(1);
-  if (v.find('\r') != std::string_view::npos) {  // a CR without LF is dropped
-    d.scratch.clear();
-    for (char c : v)
-      if (c != '\r') d.scratch += c;
-    v = d.scratch;
-  }
-  line = v;
-  return true;
+  if (!impl_->open) throw EInOutError("File not open");
+  return impl_->lines->Next(line);
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
@@ -235,6 +243,7 @@ bool TextFileReader::ReadLine(std::string& line) {
 
 void TextFileReader::Close() {
   impl_->open = false;
+  impl_->lines.reset();
   std::string().swap(impl_->data);
 }
 
@@ -279,6 +288,56 @@ void TextFileWriter::Close() {
   if (::close(d.fd) != 0 && err == 0) err = errno;
   d.fd = -1;
   if (err) ThrowIo(err);
+}
+
+bool ReadTextFileIfExists(const std::string& path, std::string& text) {
+  text.clear();
+  // Most names are written as they stand on disk: try that first and resolve
+  // the Windows way only when it is not there.
+  std::string disk = Cp1251ToUtf8(path);
+  for (char& c : disk)
+    if (c == '\\') c = '/';
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    if (attempt == 1) {
+      std::string resolved = ResolvePath(path);
+      if (resolved == disk) break;
+      disk = std::move(resolved);
+    }
+    do {
+      fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) ThrowIo(errno);
+  }
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder is no file
+    ::close(fd);
+    return false;
+  }
+  // One read of the size the file has now.
+  text.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t size = 0;
+  int err = 0;
+  while (size < text.size()) {
+    ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (err) {
+    text.clear();
+    ThrowIo(err);
+  }
+  text.resize(size);
+  std::size_t eof = text.find('\x1A');
+  if (eof != std::string::npos) text.resize(eof);
+  return true;
 }
 
 std::vector<std::string> ReadAllLines(const std::string& path) {

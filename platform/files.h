@@ -21,6 +21,20 @@ bool DirectoryExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 std::string GetCurrentDir();                     // cp1251, "/"-separated, no trailing "/"
 
+// Splits a text into lines the way text files are read: a line ends at LF
+// with an optional CR before it, and a lone CR is dropped. The views stay
+// valid while the text does (a line with a lone CR lives until the next call).
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string scratch_;
+};
+
 // A text file read line by line: a line ends at LF with an optional CR before
 // it, a lone CR is dropped, Ctrl+Z ends the file. Failures raise EInOutError.
 class TextFileReader {
@@ -53,6 +67,11 @@ class TextFileWriter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The raw text of a file up to its first Ctrl+Z, line ends as stored, in one
+// open and one read; false (and `text` empty) when no regular file is there.
+// A file that is there but cannot be read raises EInOutError.
+bool ReadTextFileIfExists(const std::string& path, std::string& text);
 
 // Whole-file helpers built on the two classes above.
 std::vector<std::string> ReadAllLines(const std::string& path);

@@ -58,14 +58,16 @@ void ActivateForm(TForm* f) {
   if (self && g_active.get() == f) f->DoActivate();
 }
 
-void FormGone(TForm* f) {
+// The form was hidden (or is being destroyed: no more of its handlers then).
+void FormGone(TForm* f, bool fireDeactivate) {
   bool wasActive = g_active.get() == f;
   RemoveFromStack(f);
   if (!wasActive) return;
   g_active = TRef<TForm>();
-  if (f->Visible()) {
+  if (fireDeactivate) {
     TNotifyEvent h = f->OnDeactivate;
     if (h) Dispatch(f, [&] { h(f); });
+    if (g_active) return;  // the handler activated another form itself
   }
   for (auto it = g_activeStack.rbegin(); it != g_activeStack.rend(); ++it) {
     if (*it && (*it)->Visible()) {
@@ -222,7 +224,7 @@ TForm::~TForm() {
   BeforeDestruction();
   BeginDestroy();
   g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
-  FormGone(this);
+  FormGone(this, false);
   if (FormWindow* w = WindowOf(this)) w->form = nullptr;
   DestroyComponents();
   DestroyChildren();
@@ -338,14 +340,14 @@ void TForm::SetVisible(bool visible) {
     if (!visible_) return;
     visible_ = false;
     if (w) w->hide();
-    FormGone(this);
+    FormGone(this, true);
     return;
   }
   if (!visible_) {
     visible_ = true;
     TRef<TForm> self(this);
     TNotifyEvent h = OnShow;
-    if (h && !DispatchChecked(this, [&] { h(this); })) return;
+    if (h) Dispatch(this, [&] { h(this); });
     if (!self || !visible_ || !w) return;
     w->client->setGeometry(0, 0, w->width(), w->height());
     if (windowState_ == TWindowState::wsMaximized) {
@@ -470,8 +472,10 @@ int TForm::ShowModal() {
   }
   int result = modalResult_;
   modal_ = false;
-  if (w) w->setWindowModality(Qt::NonModal);
+  // Hidden first: a window that is no longer modal when it hides stays in the
+  // window system's list of modal windows and blocks every other window.
   SetVisible(false);
+  if (w) w->setWindowModality(Qt::NonModal);
   return result;
 }
 

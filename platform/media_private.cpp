@@ -1,52 +1,149 @@
 #include "platform/media_private.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QThread>
 
-#include "platform/cp1251.h"
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "platform/files.h"
 
 namespace vcl::media {
 
 namespace {
 
-LoadResult Classify(const QMediaPlayer& player) {
-  if (player.error() != QMediaPlayer::NoError) return LoadResult::Invalid;
+struct MediaThread {
+  QThread* thread = nullptr;
+  QObject* context = nullptr;  // lives in `thread`
+  unsigned generation = 0;
+  bool cleanupRegistered = false;
+  bool closing = false;  // the application object is going: no new thread
+};
+
+MediaThread& State() {
+  static MediaThread state;
+  return state;
+}
+
+thread_local QObject* currentContext = nullptr;  // set while a job runs
+
+// Wraps a job so that it knows its thread's context object.
+std::function<void()> Bind(std::function<void()> job, QObject* context) {
+  return [job = std::move(job), context] {
+    currentContext = context;
+    job();
+  };
+}
+
+LoadInfo Classify(const QMediaPlayer& player) {
+  LoadInfo info;
+  if (player.error() != QMediaPlayer::NoError ||
+      player.mediaStatus() == QMediaPlayer::InvalidMedia) {
+    info.result = LoadResult::Invalid;
+    info.error = player.errorString();
+    return info;
+  }
   switch (player.mediaStatus()) {
-    case QMediaPlayer::InvalidMedia:
-      return LoadResult::Invalid;
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::StalledMedia:
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
     case QMediaPlayer::EndOfMedia:
-      return LoadResult::Loaded;
-    case QMediaPlayer::NoMedia:
-    case QMediaPlayer::LoadingMedia:
+      info.result = LoadResult::Loaded;
+      info.hasAudio = player.hasAudio();
+      info.hasVideo = player.hasVideo();
+      break;
+    default:
       break;
   }
-  return LoadResult::Undecided;
+  return info;
+}
+
+// When the application object goes: the media objects still alive are
+// deleted in their own thread, then that thread ends.
+void Shutdown() {
+  MediaThread& s = State();
+  s.closing = true;
+  if (!s.thread) return;
+  QObject* context = s.context;
+  Run([context] { delete context; }, 2000);
+  if (s.thread) {
+    s.thread->quit();
+    if (s.thread->wait(2000)) delete s.thread;  // else leave it: it cannot be destroyed running
+  }
+  s.thread = nullptr;
+  s.context = nullptr;
+  s.cleanupRegistered = false;
+}
+
+bool EnsureThread() {
+  MediaThread& s = State();
+  if (s.thread) return true;
+  if (s.closing || !QCoreApplication::instance()) return false;
+  s.thread = new QThread;
+  s.thread->setObjectName("media");
+  s.thread->start();
+  s.context = new QObject;
+  s.context->moveToThread(s.thread);
+  ++s.generation;
+  if (!s.cleanupRegistered && QCoreApplication::instance()) {
+    qAddPostRoutine(Shutdown);
+    s.cleanupRegistered = true;
+  }
+  return true;
 }
 
 }  // namespace
 
-LoadResult WaitForLoad(QMediaPlayer& player, int timeoutMs) {
-  LoadResult result = Classify(player);
-  if (result != LoadResult::Undecided) return result;
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  auto check = [&] {
-    if (Classify(player) != LoadResult::Undecided) loop.quit();
+bool Run(std::function<void()> job, int timeoutMs) {
+  if (!EnsureThread()) return false;
+  MediaThread& s = State();
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  QMetaObject::invokeMethod(
+      s.context,
+      Bind(
+          [job = std::move(job), done] {
+            job();
+            done->set_value();
+          },
+          s.context),
+      Qt::QueuedConnection);
+  if (finished.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready)
+    return true;
+  // Locked up: its thread and the objects in it are left alone from now on
+  // (a thread that never returns can be neither stopped nor destroyed).
+  s.thread = nullptr;
+  s.context = nullptr;
+  return false;
+}
+
+void Post(std::function<void()> job) {
+  if (!EnsureThread()) return;
+  QMetaObject::invokeMethod(State().context, Bind(std::move(job), State().context),
+                            Qt::QueuedConnection);
+}
+
+unsigned Generation() {
+  const MediaThread& s = State();
+  return s.thread ? s.generation : 0;
+}
+
+QObject* Context() { return currentContext; }
+
+void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> promise) {
+  auto fired = std::make_shared<bool>(false);
+  auto check = [player, promise, fired] {
+    if (*fired) return;
+    const LoadInfo info = Classify(*player);
+    if (info.result == LoadResult::Undecided) return;
+    *fired = true;
+    promise->set_value(info);
   };
-  auto c1 = QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, check);
-  auto c2 = QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, check);
-  timer.start(timeoutMs);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  QObject::disconnect(c1);
-  QObject::disconnect(c2);
-  return Classify(player);
+  QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, check);
+  QObject::connect(player, &QMediaPlayer::errorOccurred, player, check);
+  check();
 }
 
 QString LocalPath(const std::string& cp1251Path) {

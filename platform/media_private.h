@@ -1,19 +1,63 @@
 // Shared pieces of the sound and video layers (Qt inside, platform-only).
+//
+// Every media object (players, their audio outputs and video sinks) lives in
+// one media thread of its own, never in the user-interface thread. The media
+// framework can lock up inside a player's setSource (a rare lock-order race
+// between it and its streaming threads); in the media thread that costs one
+// sound or video, in the user-interface thread it would freeze the program.
+// The user-interface thread hands jobs over and waits for them a bounded time.
 #pragma once
 #include <QMediaPlayer>
+#include <QObject>
+#include <QSize>
 #include <QString>
 
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 
 namespace vcl::media {
 
-// What became of a media file after it was given to a player.
-enum class LoadResult { Loaded, Invalid, Undecided };
+// Runs `job` in the media thread and waits at most timeoutMs for it. False
+// when it did not finish in time: that thread is then given up for good (it
+// is taken as locked up) and a fresh one serves the jobs that follow. A job
+// must therefore own what it touches (capture shared state by value), since
+// it may run after its caller has stopped waiting.
+// Also false when no media thread can be had (no application object, or it
+// is going).
+bool Run(std::function<void()> job, int timeoutMs);
 
-// Waits, in a local event loop that takes no user input, until the player has
-// loaded its source or found it unusable, at most timeoutMs. A file that is
-// still loading by then stays Undecided.
-LoadResult WaitForLoad(QMediaPlayer& player, int timeoutMs);
+// Hands `job` to the media thread without waiting for it.
+void Post(std::function<void()> job);
+
+// Which media thread the jobs go to now (0: none yet); media objects made in
+// an earlier, given-up thread must not be touched again. Read it after the job
+// that made an object has run.
+unsigned Generation();
+
+// Inside a job: an object of the media thread, to parent objects and timers
+// to. Children left on it are deleted when the media thread ends.
+QObject* Context();
+
+// What became of a media file given to a player.
+enum class LoadResult { Loaded, Invalid, Undecided };
+struct LoadInfo {
+  LoadResult result = LoadResult::Undecided;
+  bool hasAudio = false;
+  bool hasVideo = false;
+  QString error;
+};
+
+// Inside a job: watches `player` until it has loaded its source or found it
+// unusable, and then fulfils `promise` (once).
+void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> promise);
+
+// Waits at most timeoutMs for a promise fulfilled in the media thread.
+template <class T>
+bool WaitFor(std::future<T>& future, int timeoutMs) {
+  return future.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
+}
 
 // The file on disk that a cp1251, possibly Windows-style, path names.
 QString LocalPath(const std::string& cp1251Path);

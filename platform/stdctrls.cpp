@@ -14,21 +14,76 @@ namespace vcl {
 
 namespace {
 
-int LabelFlags(bool wordWrap) {
-  int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-  flags |= wordWrap ? Qt::TextWordWrap : (Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces);
-  return flags;
+constexpr int kLineFlags =
+    Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
+
+// The text as shown: "&&" is one "&", a single "&" disappears.
+QString Shown(const QString& raw) {
+  QString out;
+  out.reserve(raw.size());
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (raw[i] == u'&') {
+      if (i + 1 < raw.size() && raw[i + 1] == u'&') {
+        out += u'&';
+        ++i;
+      }
+      continue;
+    }
+    out += raw[i];
+  }
+  return out;
+}
+
+int LineWidth(const QFontMetrics& fm, const QString& raw) { return fm.horizontalAdvance(Shown(raw)); }
+
+// The lines of a caption. Lines end at line breaks; with word wrap, a line
+// also ends before a word that would pass the width, breaking only at blanks
+// (the blanks at such a break are dropped). A word longer than the width
+// stands alone on its line and makes it wider.
+QStringList LabelLines(const QFontMetrics& fm, const QString& text, bool wordWrap, int width) {
+  QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+  if (!wordWrap) return paragraphs;
+  QStringList lines;
+  for (const QString& para : paragraphs) {
+    qsizetype pos = 0;
+    const qsizetype n = para.size();
+    if (n == 0) {
+      lines << QString();
+      continue;
+    }
+    while (pos < n) {
+      // Take words while they fit; the first word of a line is always taken.
+      qsizetype end = pos;
+      qsizetype lastFit = -1;
+      while (end < n) {
+        qsizetype wordEnd = end;
+        while (wordEnd < n && para[wordEnd] == u' ') ++wordEnd;  // blanks before the word
+        while (wordEnd < n && para[wordEnd] != u' ') ++wordEnd;  // the word
+        if (lastFit >= 0 && LineWidth(fm, para.mid(pos, wordEnd - pos)) > width) break;
+        lastFit = wordEnd;
+        end = wordEnd;
+      }
+      if (end >= n) {
+        lines << para.mid(pos);
+        break;
+      }
+      lines << para.mid(pos, lastFit - pos);
+      pos = lastFit;
+      while (pos < n && para[pos] == u' ') ++pos;  // the blanks at the break go
+    }
+  }
+  return lines;
 }
 
 }  // namespace
 
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width) {
-  // An empty caption still measures one line (as a blank).
-  QString t = text.isEmpty() ? QStringLiteral(" ") : text;
   QFontMetrics fm(font);
-  QRect limit(0, 0, wordWrap ? std::max(width, 1) : 1000000, 1000000);
-  QRect r = fm.boundingRect(limit, LabelFlags(wordWrap), t);
-  return QSize(r.width(), std::max(r.height(), fm.height()));
+  // An empty caption still measures one line (as a blank).
+  QStringList lines = LabelLines(fm, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
+  int w = 0;
+  for (const QString& line : lines) w = std::max(w, LineWidth(fm, line));
+  return QSize(w, static_cast<int>(lines.size()) * fm.height());
 }
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
@@ -78,11 +133,15 @@ void TLabel::AdjustBounds() {
 void TLabel::Paint(PaintContext& context) {
   QPainter& p = context.painter;
   if (!transparent_) p.fillRect(context.rect, ToQColor(color_));
-  p.setFont(ToQFont(font_));
+  QFont font = ToQFont(font_);
+  QFontMetrics fm(font);
+  p.setFont(font);
   p.setPen(ToQColor(font_.Color()));
-  QRect r = context.rect;
-  if (wordWrap_) r.setHeight(1000000);
-  p.drawText(r, LabelFlags(wordWrap_), ToQString(caption_));
+  int y = 0;
+  for (const QString& line : LabelLines(fm, ToQString(caption_), wordWrap_, width_)) {
+    p.drawText(QRect(0, y, 1000000, fm.height()), kLineFlags, line);
+    y += fm.height();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,6 @@
 #include "platform/video.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QMediaMetaData>
@@ -17,7 +15,10 @@
 #include <QVideoSink>
 #include <QWidget>
 
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int kLoadTimeoutMs = 5000;
 constexpr int kFirstFrameTimeoutMs = 4000;
 constexpr int kRetireDelayMs = 250;
+// How long any other call waits for the media thread.
+constexpr int kCallTimeoutMs = 3000;
 
 }  // namespace
 
@@ -71,123 +74,218 @@ void VideoSurface::paintEvent(QPaintEvent* /*event*/) {
 }
 
 // ---------------------------------------------------------------------------
-// The engine behind a filter graph
+// The engine behind a filter graph. Its players live in the media thread
+// (media_private.h); frames come back to this thread queued.
+
+namespace {
+
+// Pauses a player and deletes its owner a moment later: a player torn down
+// while its renderer is handing a frame over stalls its thread for a good part
+// of a second; paused and left to the event loop for a moment, it goes at once.
+void RetireLater(QObject* owner, QMediaPlayer& player) {
+  player.pause();
+  QTimer::singleShot(kRetireDelayMs, owner, &QObject::deleteLater);
+}
 
 // One rendered file: a player with its own audio output and video sink. Each
 // file gets a new one, so nothing of an earlier file (a late error, a queued
-// frame, a seek state) can reach the next.
+// frame, a seek state) can reach the next. Made in the media thread, a child
+// of its context object.
 struct Pipeline : QObject {
   QAudioOutput audio;
   QVideoSink sink;
   QMediaPlayer player;  // last, so it goes first
-  Pipeline() {
+  Pipeline() : QObject(media::Context()) {
     player.setAudioOutput(&audio);
     player.setVideoSink(&sink);
   }
 };
 
 // Plays a file silently on a player of its own until the first frame reaches
-// its sink, and gives that frame's size (invalid when none came in time).
-// The caller's player is not touched, so it stays at its start without any
-// seek (some demuxers fail to play again after seeking back to 0).
-QSize ProbeFirstFrameSize(const QString& path) {
+// its sink, and fulfils `size` with that frame's size (invalid when none
+// comes). The graph's own player is not touched, so it stays at its start
+// without any seek (some demuxers fail to play again after seeking back to 0).
+struct Probe : QObject {
   QVideoSink sink;
-  QMediaPlayer player;  // goes before its sink
-  player.setVideoSink(&sink);
-  QSize size;
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame& frame) {
-    if (frame.isValid() && frame.size().isValid() && !frame.size().isEmpty()) {
-      size = frame.size();
-      loop.quit();
-    }
-  });
-  auto failed = [&] {
-    if (player.error() != QMediaPlayer::NoError ||
-        player.mediaStatus() == QMediaPlayer::InvalidMedia ||
-        player.mediaStatus() == QMediaPlayer::EndOfMedia)
-      loop.quit();
-  };
-  QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, failed);
-  QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, failed);
-  player.setSource(QUrl::fromLocalFile(path));
-  player.play();
-  timer.start(kFirstFrameTimeoutMs);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  // Destroyed without a stop first: stopping a pipeline that is still
-  // starting up can wait on it for a second.
-  return size;
-}
+  QMediaPlayer player;
+  std::shared_ptr<std::promise<QSize>> size;
+  bool done = false;
 
-// Tearing a player down while its renderer is handing a frame to this thread
-// blocks for a good part of a second; paused and left to the event loop for a
-// moment, it goes at once. So a released player is paused now and deleted a
-// little later. The application object holds it meanwhile, so none outlives it.
-void RetireLater(std::unique_ptr<Pipeline> pipeline) {
-  pipeline->player.pause();
-  Pipeline* retired = pipeline.release();
-  if (QCoreApplication* app = QCoreApplication::instance()) {
-    retired->setParent(app);
-    QTimer::singleShot(kRetireDelayMs, retired, &QObject::deleteLater);
-  } else {
-    delete retired;
+  Probe(const QString& path, std::shared_ptr<std::promise<QSize>> result)
+      : QObject(media::Context()), size(std::move(result)) {
+    player.setVideoSink(&sink);
+    connect(&sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+      if (frame.isValid() && frame.size().isValid() && !frame.size().isEmpty()) Finish(frame.size());
+    });
+    auto failed = [this] {
+      if (player.error() != QMediaPlayer::NoError ||
+          player.mediaStatus() == QMediaPlayer::InvalidMedia ||
+          player.mediaStatus() == QMediaPlayer::EndOfMedia)
+        Finish(QSize());
+    };
+    connect(&player, &QMediaPlayer::mediaStatusChanged, this, failed);
+    connect(&player, &QMediaPlayer::errorOccurred, this, failed);
+    QTimer::singleShot(kFirstFrameTimeoutMs, this, [this] { Finish(QSize()); });
+    player.setSource(QUrl::fromLocalFile(path));
+    player.play();
   }
-}
+
+  void Finish(QSize frameSize) {
+    if (done) return;
+    done = true;
+    size->set_value(frameSize);
+    RetireLater(this, player);
+  }
+};
+
+// Where a pipeline's renderer leaves its latest frame for this thread. Only the
+// latest one waits; a frame that comes while one is pending replaces it, so a
+// busy user-interface thread never holds a pile of the decoder's buffers.
+struct FrameSlot {
+  std::mutex mutex;
+  QObject* receiver = nullptr;  // in this thread; nullptr once the graph lets go
+  std::function<void(const QVideoFrame&)> deliver;  // runs in the receiver's thread
+  QVideoFrame frame;
+  bool pending = false;
+  int count = 0;  // valid frames rendered
+
+  void Offer(const QVideoFrame& next, const std::shared_ptr<FrameSlot>& self) {
+    if (!next.isValid()) return;  // an empty frame at the end: keep the last picture
+    std::lock_guard<std::mutex> lock(mutex);
+    ++count;
+    frame = next;
+    if (pending || !receiver) return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        receiver,
+        [self] {
+          QVideoFrame latest;
+          std::function<void(const QVideoFrame&)> handler;
+          {
+            std::lock_guard<std::mutex> inner(self->mutex);
+            self->pending = false;
+            latest = self->frame;
+            handler = self->deliver;
+          }
+          if (handler) handler(latest);
+        },
+        Qt::QueuedConnection);
+  }
+
+  void Detach() {
+    std::lock_guard<std::mutex> lock(mutex);
+    receiver = nullptr;
+    deliver = nullptr;
+  }
+
+  int Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return count;
+  }
+};
+
+}  // namespace
 
 struct TFilterGraph::Impl {
   QObject context;  // lives in the user-interface thread: frames arrive queued here
-  std::unique_ptr<Pipeline> pipeline;
-  unsigned generation = 0;  // of the pipeline whose frames count
+  Pipeline* pipeline = nullptr;  // lives in the media thread
+  unsigned mediaGeneration = 0;  // of the media thread that holds `pipeline`
+  std::shared_ptr<FrameSlot> frames;  // of the current pipeline
   TVideoWindow* window = nullptr;
   QString source;         // the file rendered, on disk
+  bool hasVideo = false;  // as far as the load told
   QVideoFrame lastFrame;  // kept after the end or a stop, as a stopped renderer keeps its picture
   QSize naturalSize;
   bool sizeProbed = false;
-  int framesSeen = 0;
+  int probeFrames = 0;  // the first-frame probe's frame
 
-  QMediaPlayer* Player() const { return pipeline ? &pipeline->player : nullptr; }
+  bool Alive() const { return pipeline && mediaGeneration == media::Generation(); }
 
-  void Load(const QString& path) {
+  // Runs `job` on the pipeline in the media thread and waits for it.
+  bool OnPipeline(std::function<void(Pipeline&)> job) const {
+    if (!Alive()) return false;
+    Pipeline* p = pipeline;
+    return media::Run([p, job = std::move(job)] { job(*p); }, kCallTimeoutMs);
+  }
+
+  // Makes the pipeline for `path` and gives it the file; false when the
+  // media thread did not take it in time.
+  bool Load(const QString& path, std::shared_ptr<std::promise<media::LoadInfo>> loaded) {
     Release();
     source = path;
-    pipeline = std::make_unique<Pipeline>();
-    const unsigned current = ++generation;
-    QObject::connect(&pipeline->sink, &QVideoSink::videoFrameChanged, &context,
-                     [this, current](const QVideoFrame& frame) {
-                       if (current == generation) OnFrame(frame);
-                     });
-    pipeline->player.setSource(QUrl::fromLocalFile(path));
+    auto slot = std::make_shared<FrameSlot>();
+    slot->receiver = &context;
+    slot->deliver = [this](const QVideoFrame& frame) { OnFrame(frame); };
+    frames = slot;
+    auto made = std::make_shared<Pipeline*>(nullptr);
+    const bool started = media::Run(
+        [made, loaded, path, slot] {
+          auto* p = new Pipeline;
+          *made = p;
+          // Straight from the renderer's thread into the slot.
+          QObject::connect(
+              &p->sink, &QVideoSink::videoFrameChanged, &p->sink,
+              [slot](const QVideoFrame& frame) { slot->Offer(frame, slot); }, Qt::DirectConnection);
+          media::WatchLoad(&p->player, loaded);
+          p->player.setSource(QUrl::fromLocalFile(path));
+        },
+        kLoadTimeoutMs);
+    if (!started) {
+      slot->Detach();
+      frames.reset();
+      source.clear();
+      return false;
+    }
+    pipeline = *made;
+    mediaGeneration = media::Generation();
+    return true;
   }
 
   void OnFrame(const QVideoFrame& frame) {
-    if (!frame.isValid()) return;  // an empty frame at the end: keep the last picture
-    ++framesSeen;
     lastFrame = frame;
     ShowFrame();
   }
 
   void ShowFrame();
 
+  int FramesSeen() const { return (frames ? frames->Count() : 0) + probeFrames; }
+
   void Release() {
-    ++generation;
-    if (pipeline) RetireLater(std::move(pipeline));
+    if (frames) frames->Detach();
+    frames.reset();
+    if (Alive()) {
+      Pipeline* p = pipeline;
+      media::Post([p] { RetireLater(p, p->player); });
+    }
+    pipeline = nullptr;
     source.clear();
+    hasVideo = false;
     lastFrame = QVideoFrame();
     naturalSize = QSize();
     sizeProbed = false;
-    framesSeen = 0;
+    probeFrames = 0;
     ShowFrame();
   }
 
   QSize NaturalSize() {
-    if (!sizeProbed) {
-      sizeProbed = true;
-      naturalSize = ProbeFirstFrameSize(source);
-      if (naturalSize.isValid()) ++framesSeen;
+    if (sizeProbed) return naturalSize;
+    sizeProbed = true;
+    auto result = std::make_shared<std::promise<QSize>>();
+    std::future<QSize> size = result->get_future();
+    const QString path = source;
+    if (media::Run([path, result] { new Probe(path, result); }, kCallTimeoutMs) &&
+        media::WaitFor(size, kFirstFrameTimeoutMs + 1000))
+      naturalSize = size.get();
+    if (naturalSize.isValid() && !naturalSize.isEmpty()) {
+      ++probeFrames;
+      return naturalSize;
     }
+    // No frame came: what the container says, if anything.
+    auto resolution = std::make_shared<QSize>();
+    OnPipeline([resolution](Pipeline& p) {
+      *resolution = p.player.metaData().value(QMediaMetaData::Resolution).toSize();
+    });
+    naturalSize = *resolution;
     return naturalSize;
   }
 };
@@ -225,51 +323,58 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
   if (!info.exists()) throw EVideoError("Cannot render " + quoted + ": the file does not exist");
   if (!info.isFile()) throw EVideoError("Cannot render " + quoted + ": it is not a file");
 
-  impl_->Load(path);
-  QMediaPlayer& player = *impl_->Player();
-  const media::LoadResult load = media::WaitForLoad(player, kLoadTimeoutMs);
-  if (load == media::LoadResult::Invalid) {
-    const std::string reason = Utf8ToCp1251(player.errorString().toStdString());
+  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
+  std::future<media::LoadInfo> decision = loaded->get_future();
+  if (!impl_->Load(path, loaded))
+    throw EVideoError("Cannot render " + quoted + ": the media framework does not answer");
+  media::LoadInfo load;
+  if (media::WaitFor(decision, kLoadTimeoutMs)) load = decision.get();
+  if (load.result == media::LoadResult::Invalid) {
     impl_->Release();
     std::string message = "Cannot render " + quoted + ": not a media file, or no decoder for it";
+    const std::string reason = Utf8ToCp1251(load.error.toStdString());
     if (!reason.empty()) message += " (" + reason + ")";
     throw EVideoError(message);
   }
-  if (load == media::LoadResult::Loaded && !player.hasVideo() && !player.hasAudio()) {
+  if (load.result == media::LoadResult::Loaded && !load.hasVideo && !load.hasAudio) {
     impl_->Release();
     throw EVideoError("Cannot render " + quoted + ": no decoder for any of its streams");
   }
+  // Still loading after the wait: taken as a picture, which the first-frame
+  // probe then confirms or not.
+  impl_->hasVideo = load.result != media::LoadResult::Loaded || load.hasVideo;
 }
 
 void TFilterGraph::Play() {
-  if (!active_ || !impl_->Player()) return;
-  impl_->Player()->play();
+  if (!active_) return;
+  impl_->OnPipeline([](Pipeline& p) { p.player.play(); });
 }
 
 // A stopped graph keeps its place and its picture; playing again goes on from
 // there. (Nothing rewinds: a new start renders the file again.)
 void TFilterGraph::Stop() {
-  if (impl_->Player()) impl_->Player()->pause();
+  impl_->OnPipeline([](Pipeline& p) { p.player.pause(); });
 }
 
 bool TFilterGraph::Playing() const {
-  const QMediaPlayer* player = impl_->Player();
-  return player && player->playbackState() == QMediaPlayer::PlayingState;
+  auto playing = std::make_shared<bool>(false);
+  if (!impl_->OnPipeline([playing](Pipeline& p) {
+        *playing = p.player.playbackState() == QMediaPlayer::PlayingState;
+      }))
+    return false;
+  return *playing;
 }
 
 bool TFilterGraph::GetVideoSize(int& width, int& height) {
-  QMediaPlayer* player = impl_->Player();
-  if (!player || !player->hasVideo()) return false;
-  QSize size = impl_->NaturalSize();
-  if (!size.isValid() || size.isEmpty())
-    size = player->metaData().value(QMediaMetaData::Resolution).toSize();
+  if (!impl_->Alive() || !impl_->hasVideo) return false;
+  const QSize size = impl_->NaturalSize();
   if (!size.isValid() || size.isEmpty()) return false;
   width = size.width();
   height = size.height();
   return true;
 }
 
-int TFilterGraph::FramesSeen() const { return impl_->framesSeen; }
+int TFilterGraph::FramesSeen() const { return impl_->FramesSeen(); }
 
 TVideoWindow* TFilterGraph::VideoWindow() const { return impl_->window; }
 

@@ -1,5 +1,6 @@
 // Video playback in place of the video components: a filter graph that renders
-// and plays a file, and the windowed control that shows it.
+// and plays a file, and the windowed control that shows it. Videos play on
+// threads of their own and go on while the calling thread is busy.
 #pragma once
 #include <string>
 
@@ -18,14 +19,16 @@ class TFilterGraph : public TComponent {
   void ClearGraph();
   bool Active() const { return active_; }
   void SetActive(bool active);  // false stops and releases the media
-  // Raises EVideoError with a message saying why when the file cannot be
-  // rendered (missing, no decoder, not a media file).
+  // Drops what was rendered before and makes the graph active. Raises
+  // EVideoError with a message saying why when the file cannot be rendered
+  // (missing, no decoder, not a media file). Rendered, it is not yet played.
   void RenderFile(const std::string& fileName);
   void Play();
-  void Stop();
-  bool Playing() const;
-  // The video's natural size, from its first frame; false when there is no
-  // picture stream or no size.
+  void Stop();  // keeps the place and the picture; Play goes on from there
+  bool Playing() const;  // false again once the media has ended
+  // The video's natural size, from its first frame (which may take a few
+  // seconds at most to come); false when there is no picture stream or no
+  // size.
   bool GetVideoSize(int& width, int& height);
 
   // Frames that reached the graph's sink since the file was rendered (tests).
@@ -42,6 +45,7 @@ class TFilterGraph : public TComponent {
   bool active_ = false;
 };
 
+// Black until its graph has a frame; the picture fills the whole window.
 class TVideoWindow : public TWinControl {
  public:
   explicit TVideoWindow(TComponent* owner);

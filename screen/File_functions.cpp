@@ -1,9 +1,6 @@
 #include "screen/File_functions.h"
 
-#include <algorithm>
 #include <array>
-#include <functional>
-#include <utility>
 #include <string_view>
 
 #include "platform/cp1251.h"
@@ -19,73 +16,133 @@ namespace {
 const char kTempFile[] = "timtim.tim";
 
 // A key occurs in a line when it matches a stretch of it; an empty key
-// occurs nowhere. Keys are searched for in every line of a file, and they
-// begin with "*", which every description line is full of: a skip table,
-// made once per key, passes over most of a line.
-class KeyFinder {
- public:
-  explicit KeyFinder(std::string key)
-      : key_(std::move(key)), searcher_(key_.begin(), key_.end()) {}
-  bool In(std::string_view line) const {
-    return !key_.empty() && key_.size() <= line.size() &&
-           std::search(line.begin(), line.end(), searcher_) != line.end();
-  }
-
- private:
-  std::string key_;
-  std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
-};
+// occurs nowhere.
+bool Contains(std::string_view line, std::string_view key) {
+  return !key.empty() && line.find(key) != std::string_view::npos;
+}
 
 // ASCII and Russian lower-casing in one step (the same as LowerCase followed
 // by LowerCyrillic).
-// The platform's lower-casing, kept here as a table: the matchers lower every
-// character of every line they test.
-const std::array<char, 256>& LowerTable() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    for (int i = 0; i < 256; ++i)
-      t[static_cast<std::size_t>(i)] = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(i)));
-    return t;
-  }();
-  return table;
-}
-
 std::string LowerBoth(std::string_view s) {
-  const std::array<char, 256>& lower = LowerTable();
   std::string r(s);
-  for (char& c : r) c = lower[static_cast<unsigned char>(c)];
+  for (char& c : r) c = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(c)));
   return r;
 }
+
+// Finds a key in a text, exactly or ignoring case. Every key begins with "*",
+// which stands everywhere in these files, so a search that stops at each
+// occurrence of the first byte is slow; this one (Horspool's) skips ahead by
+// the last byte of each window, lowering only the bytes it looks at.
+class KeySearch {
+ public:
+  KeySearch(std::string_view key, bool ignoreCase)
+      : key_(ignoreCase ? LowerBoth(key) : std::string(key)), ignoreCase_(ignoreCase) {
+    skip_.fill(key_.size());
+    for (std::size_t i = 0; i + 1 < key_.size(); ++i) skip_[Byte(key_[i])] = key_.size() - 1 - i;
+  }
+  std::size_t Find(std::string_view text, std::size_t from) const {
+    const std::size_t m = key_.size();
+    for (std::size_t pos = from; m != 0 && pos + m <= text.size();) {
+      const unsigned char last = Fold(text[pos + m - 1]);
+      if (last == Byte(key_[m - 1]) && Matches(text, pos)) return pos;
+      pos += skip_[last];
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  static unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+  unsigned char Fold(char c) const { return ignoreCase_ ? vcl::LowerCp1251Char(Byte(c)) : Byte(c); }
+  bool Matches(std::string_view text, std::size_t pos) const {
+    for (std::size_t i = 0; i + 1 < key_.size(); ++i)
+      if (Fold(text[pos + i]) != Byte(key_[i])) return false;
+    return true;
+  }
+  std::string key_;
+  bool ignoreCase_;
+  std::array<std::size_t, 256> skip_{};
+};
 
 // Tests lines against a key ignoring case. The key is lowered once; every
 // line is lowered into one reused buffer.
 class NoCaseMatcher {
  public:
   explicit NoCaseMatcher(const std::string& key) : key_(LowerBoth(key)) {}
-  NoCaseMatcher(const NoCaseMatcher&) = delete;
-  NoCaseMatcher& operator=(const NoCaseMatcher&) = delete;
   bool operator()(std::string_view line) {
-    const std::array<char, 256>& lower = LowerTable();
     buffer_.resize(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) buffer_[i] = lower[static_cast<unsigned char>(line[i])];
-    return key_.In(buffer_);
+    for (std::size_t i = 0; i < line.size(); ++i)
+      buffer_[i] = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(line[i])));
+    return Contains(buffer_, key_);
   }
 
  private:
-  KeyFinder key_;
+  std::string key_;
   std::string buffer_;
 };
 
-// Calls visit(line) for every line of the file until it returns false. A
+// A CR that does not end a line is dropped when the line is read, which can
+// join two parts of a line into a match the raw text does not show.
+bool HasLoneCr(std::string_view text) {
+  for (std::size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
+    if (p + 1 < text.size() && text[p + 1] != '\n') return true;
+  return false;
+}
+
+enum class Match { Exact, NoCase };
+
+// Calls visit(line, number) for every line of the file that contains the key
+// (each line once, in file order, numbered from 1) until it returns false. A
 // missing file has no lines; one that cannot be read raises EInOutError.
+//
+// The builders look keys up thousands of times per screen and every lookup
+// reads its file afresh, so the key is searched in the whole text at once and
+// each hit is mapped back to its line; the result is what reading line by line
+// gives.
+template <class Visit>
+void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit) {
+  if (key.empty()) return;
+  std::string text;
+  if (!vcl::ReadTextFileIfExists(fileName, text)) return;
+
+  if (HasLoneCr(text) || key.find_first_of("\r\n") != std::string::npos) {
+    vcl::TextLines lines(text);
+    NoCaseMatcher noCase(key);
+    std::string_view line;
+    for (int number = 1; lines.Next(line); ++number)
+      if ((match == Match::Exact ? Contains(line, key) : noCase(line)) && !visit(line, number)) return;
+    return;
+  }
+
+  const std::string_view hay = text;
+  const KeySearch search(key, match == Match::NoCase);
+  int number = 1;
+  std::size_t counted = 0;  // line ends before this place are counted in `number`
+  for (std::size_t from = 0; from < hay.size();) {
+    const std::size_t hit = search.Find(hay, from);
+    if (hit == std::string_view::npos) return;
+    std::size_t start = hay.rfind('\n', hit);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    std::size_t end = hay.find('\n', hit);
+    if (end == std::string_view::npos) end = hay.size();
+    for (std::size_t p = hay.find('\n', counted); p != std::string_view::npos && p < start; p = hay.find('\n', p + 1))
+      ++number;
+    counted = start;
+    std::string_view line = hay.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!visit(line, number)) return;
+    from = end + 1;
+  }
+}
+
+// Calls visit(line) for every line of the file until it returns false.
 template <class Visit>
 void ForEachLine(const std::string& fileName, Visit visit) {
-  if (!vcl::FileExists(fileName)) return;
-  vcl::TextFileReader reader(fileName);
+  std::string text;
+  if (!vcl::ReadTextFileIfExists(fileName, text)) return;
+  vcl::TextLines lines(text);
   std::string_view line;
-  while (reader.ReadLineView(line))
+  while (lines.Next(line))
     if (!visit(line)) break;
-  reader.Close();
 }
 
 // Writes the file anew through the temporary file, which then takes the old
@@ -109,9 +166,7 @@ void Rewrite(const std::string& fileName, Produce produce) {
 
 std::string FindLine(const std::string& fileName, const std::string& key) {
   std::string result;
-  const KeyFinder finder(key);
-  ForEachLine(fileName, [&](std::string_view line) {
-    if (!finder.In(line)) return true;
+  ForEachLineWithKey(fileName, key, Match::Exact, [&](std::string_view line, int) {
     result = line;
     return false;
   });
@@ -124,10 +179,10 @@ std::string FindLineNoCase(const std::string& fileName, const std::string& key) 
 
 std::string FindNthLineNoCase(const std::string& fileName, const std::string& key, int n) {
   std::string result;
-  NoCaseMatcher matches(key);
+  if (n < 1) return result;
   int seen = 0;
-  ForEachLine(fileName, [&](std::string_view line) {
-    if (!matches(line) || ++seen != n) return true;
+  ForEachLineWithKey(fileName, key, Match::NoCase, [&](std::string_view line, int) {
+    if (++seen != n) return true;
     result = line;
     return false;
   });
@@ -136,30 +191,19 @@ std::string FindNthLineNoCase(const std::string& fileName, const std::string& ke
 
 int CountLines(const std::string& fileName, const std::string& key) {
   int count = 0;
-  const KeyFinder finder(key);
-  ForEachLine(fileName, [&](std::string_view line) {
-    if (finder.In(line)) ++count;
-    return true;
-  });
+  ForEachLineWithKey(fileName, key, Match::Exact, [&](std::string_view, int) { return ++count, true; });
   return count;
 }
 
 int CountLinesNoCase(const std::string& fileName, const std::string& key) {
   int count = 0;
-  NoCaseMatcher matches(key);
-  ForEachLine(fileName, [&](std::string_view line) {
-    if (matches(line)) ++count;
-    return true;
-  });
+  ForEachLineWithKey(fileName, key, Match::NoCase, [&](std::string_view, int) { return ++count, true; });
   return count;
 }
 
 int LineNumber(const std::string& fileName, const std::string& key) {
-  int number = 0, found = 0;
-  const KeyFinder finder(key);
-  ForEachLine(fileName, [&](std::string_view line) {
-    ++number;
-    if (!finder.In(line)) return true;
+  int found = 0;
+  ForEachLineWithKey(fileName, key, Match::Exact, [&](std::string_view, int number) {
     found = number;
     return false;
   });
@@ -210,10 +254,10 @@ int CountLinesNormalized(const std::string& fileName, const std::string& key) {
     NormalizeAnswerInto(s, true, buffer);
     return buffer;
   };
-  const KeyFinder wanted(prepare(key));
+  const KeySearch wanted(prepare(key), false);
   int count = 0;
   ForEachLine(fileName, [&](std::string_view line) {
-    if (wanted.In(prepare(line))) ++count;
+    if (wanted.Find(prepare(line), 0) != std::string_view::npos) ++count;
     return true;
   });
   return count;

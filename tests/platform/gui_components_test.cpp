@@ -187,6 +187,7 @@ TEST_F(GuiModalHub, ShowModalIsAnsweredAndActivationReturnsToTheOwnerForm) {
   main.OnActivate = [&](TObject*) { events.push_back("main activate"); };
   main.OnDeactivate = [&](TObject*) { events.push_back("main deactivate"); };
   dialog.OnActivate = [&](TObject*) { events.push_back("dialog activate"); };
+  dialog.OnDeactivate = [&](TObject*) { events.push_back("dialog deactivate"); };
   dialog.OnClose = [&](TObject*, TCloseAction&) { events.push_back("dialog close"); };
   SetModalResponder([&](const ModalRecord& r) {
     events.push_back("responder");
@@ -203,7 +204,7 @@ TEST_F(GuiModalHub, ShowModalIsAnsweredAndActivationReturnsToTheOwnerForm) {
   EXPECT_TRUE(main.Active());
   main.Show();  // already active: no new activation
   EXPECT_EQ(events, (std::vector<std::string>{"main activate", "main deactivate", "dialog activate", "responder",
-                                              "dialog close", "main activate"}));
+                                              "dialog close", "dialog deactivate", "main activate"}));
   ASSERT_EQ(ModalHistory().size(), 1u);
   EXPECT_EQ(ModalHistory()[0].kind, ModalRecord::Kind::Form);
   EXPECT_EQ(ModalHistory()[0].caption, "ERROR");
@@ -273,4 +274,32 @@ TEST(GuiForms, FormBoundsAreTheOuterWindow) {
   EXPECT_EQ(sized.ClientHeight(), 123);
   EXPECT_GE(sized.Width(), 321);
   sized.Hide();
+}
+
+TEST(GuiForms, CloseFollowsTheActionOfOnClose) {
+  struct Case {
+    TCloseAction action;
+    bool visibleAfter;
+    bool alive;
+  };
+  for (Case c : {Case{TCloseAction::caHide, false, true}, Case{TCloseAction::caNone, true, true},
+                 Case{TCloseAction::caFree, false, false}}) {
+    auto* form = new TForm(nullptr);
+    TRef<TForm> ref(form);
+    bool destroyed = false;
+    form->OnClose = [&](TObject*, TCloseAction& a) { a = c.action; };
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    form->Show();
+    form->Close();
+    EXPECT_EQ(form->Visible(), c.visibleAfter) << static_cast<int>(c.action);
+    EXPECT_FALSE(destroyed);  // never inside the close itself
+    QCoreApplication::processEvents();
+    EXPECT_EQ(static_cast<bool>(ref), c.alive) << static_cast<int>(c.action);
+    EXPECT_EQ(destroyed, !c.alive);
+    if (ref) {
+      TComponent* f = ref.get();
+      FreeAndNil(f);
+      EXPECT_TRUE(destroyed);
+    }
+  }
 }

@@ -160,6 +160,17 @@ TEST_F(GuiMouse, TopmostVisibleGraphicControlGetsTheMouseAndWindowedControlsLieO
   under->SendToBack();
   over->SetVisible(false);  // hidden controls are passed by
   run({{{55, 55}, "Late"}, {{100, 100}, "Under"}}, "hidden shape");
+
+  // Windowed controls reorder among themselves.
+  auto* second = Add<TEdit>(20, 20, 40, 40, "Second");
+  second->SetAutoSize(false);
+  edit->SetAutoSize(false);
+  second->OnClick = [this](TObject* s) { log.push_back(static_cast<TComponent*>(s)->Name()); };
+  run({{{30, 30}, "Second"}}, "later edit");
+  edit->BringToFront();
+  run({{{30, 30}, "Edit"}, {{50, 50}, "Second"}}, "edit brought to front");
+  edit->SendToBack();
+  run({{{30, 30}, "Second"}}, "edit sent back");
 }
 
 TEST_F(GuiMouse, WindowedControlsGetTheirOwnClicks) {

@@ -245,6 +245,9 @@ TEST_F(GuiPaint, LabelTakesTheSizeOfItsWrappedText) {
   measure->SetCaption("A&B");
   EXPECT_GT(doubled, withMnemonic);
 
+  measure->SetCaption("/tmp/data_Pelmora/pictures/");
+  int pathWidth = measure->Width();
+
   auto* label = Add<TLabel>(10, 10, 0, 0);
   label->Font().SetName("Arial");
   label->Font().SetHeight(-20);
@@ -257,7 +260,9 @@ TEST_F(GuiPaint, LabelTakesTheSizeOfItsWrappedText) {
     int width;  // -1: below the limit
   };
   for (const Case& c : {Case{"Hello Hello Hello", twoWords + 5, 2, twoWords}, Case{"Hello", 500, 1, helloWidth},
-                        Case{"Hello Hello", 10, 2, helloWidth}}) {
+                        Case{"Hello Hello", 10, 2, helloWidth},
+                        // Lines break at blanks only: the path stays whole on its own line.
+                        Case{"Hello  /tmp/data_Pelmora/pictures/", pathWidth / 2, 2, pathWidth}}) {
     label->SetAutoSize(false);
     label->SetWidth(c.limit);
     label->SetCaption(c.text);

@@ -73,6 +73,17 @@ TEST_F(SoundTest, WhatCannotBePlayedGivesNoStream) {
   EXPECT_EQ(vcl::BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
 }
 
+// A sound plays on its own threads: it runs to its end while this thread
+// handles no events at all (as during a pause action's sleep).
+TEST_F(SoundTest, PlaysToItsEndWithoutTheEventLoop) {
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.mp3").c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  vcl::BASS_ChannelPlay(stream, false);
+  QDeadlineTimer deadline(20000);
+  while (vcl::BASS_ChannelIsActive(stream) && !deadline.hasExpired()) QThread::msleep(20);
+  EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));
+}
+
 TEST_F(SoundTest, StopHaltsAndPlayGoesOn) {
   const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.ogg").c_str(), 0, 0, 0);
   ASSERT_NE(stream, 0u);

@@ -175,6 +175,18 @@ TEST(VideoTest, SecondVideoReplacesThePlayingOne) {
   EXPECT_TRUE(graph.Playing());
 }
 
+// The video plays on its own threads: it runs to its end while this thread
+// handles no events at all (as during a pause action's sleep).
+TEST(VideoTest, PlaysToItsEndWithoutTheEventLoop) {
+  vcl::TFilterGraph graph(nullptr);
+  graph.RenderFile(Fixture("clip_mpeg1.mpg"));  // 25 frames
+  graph.Play();
+  QDeadlineTimer deadline(20000);
+  while (graph.Playing() && !deadline.hasExpired()) QThread::msleep(20);
+  EXPECT_FALSE(graph.Playing());
+  EXPECT_GE(graph.FramesSeen(), 20);
+}
+
 TEST(VideoTest, OwnerFreesTheGraphWhilePlaying) {
   auto owner = std::make_unique<vcl::TComponent>(nullptr);
   auto* graph = new vcl::TFilterGraph(owner.get());

@@ -182,4 +182,11 @@ TEST_F(Clicks, ErrorAbandonsTheClickAndKeepsThePressedPicture) {
   EXPECT_EQ(PictureWidth(), 41);  // the release was skipped
 }
 
+TEST_F(Clicks, TheMainWindowTakesClicksAgainAfterAnErrorWindow) {
+  Scene({"*button1*click*#playvideo gone.avi^"});
+  Click(Button(1));
+  Click(Button(1));
+  EXPECT_EQ(ErrorTexts().size(), 2u);
+}
+
 }  // namespace

@@ -52,6 +52,33 @@ TEST_F(PlayerTest, CopyUnderAnotherNamePlaysItsOwnFolder) {
   EXPECT_EQ(form1->WindowState(), vcl::TWindowState::wsMaximized);
 }
 
+TEST_F(PlayerTest, MainWindowAndItsMembers) {
+  form1 = new player::TForm1(nullptr);
+  EXPECT_EQ(player::Form1, form1);
+  EXPECT_EQ(form1->Caption(), "PELMORA");
+  EXPECT_EQ(form1->Color(), vcl::clBtnFace);
+  EXPECT_EQ(form1->Font().Name(), "Arial");
+  EXPECT_EQ(form1->Font().Height(), -14);
+  vcl::TImage& image = form1->ImageServant();
+  EXPECT_FALSE(image.Visible());
+  EXPECT_TRUE(image.AutoSize());
+  EXPECT_TRUE(image.Transparent());
+  EXPECT_FALSE(form1->LabelServant().Visible());
+  EXPECT_EQ(form1->LabelServant().Font().Name(), "Arial");
+  EXPECT_EQ(form1->LabelServant().Font().Height(), -23);
+  vcl::TVideoWindow& video = form1->VideoWindow1();
+  EXPECT_FALSE(video.Visible());
+  EXPECT_EQ(video.Color(), vcl::clBlack);
+  EXPECT_EQ(video.FilterGraph(), &form1->FilterGraph1());
+  EXPECT_EQ(video.Parent(), form1);
+  for (const char* name : {"ImageClock", "LabelTime", "ListBox1", "VideoPanel", "ShapeServant"})
+    EXPECT_NE(Find(name), nullptr) << name;
+  EXPECT_FALSE(form1->LabelTime->Visible());
+  EXPECT_EQ(form1->LabelTime->Caption(), " min");
+  EXPECT_EQ(form1->SoundStream, 0u);
+  EXPECT_EQ(form1->GetFlavour(), screen::Flavour::Player);
+}
+
 TEST_F(PlayerTest, MissingTaskFolderIsReportedAndEndsTheProgramWhenClosed) {
   ExeNameScope other("/opt/games/Riddle.exe");  // data_Riddle does not exist
   Picture("b.bmp", 40, 30);
@@ -106,7 +133,8 @@ TEST_F(PlayerTest, ErrorWindowLayout) {
   } seen{};
   onErrorWindow = [&](const vcl::ModalRecord& r) {
     auto* f = static_cast<player::TForm2*>(r.form);
-    seen = {f->Left(), f->Top(), f->Width(), f->Height(), f->Label1->Left(), f->Label1->Top(), f->Label1->Width(), f->Label1->Height(),
+    seen = {f->Left(), f->Top(), f->Width(), f->Height(), f->Label1->Left(), f->Label1->Top(),
+            f->Label1->Width(), f->Label1->Height(),
             f->Label1->Font().Size(), f->Font().Height(), f->Label1->Font().Style(), f->Label1->WordWrap(),
             f->Color(), f->Caption()};
   };

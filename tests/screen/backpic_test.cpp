@@ -712,6 +712,39 @@ TEST(Video, UraScreenGeometry) {
   }
 }
 
+TEST(Video, DesignerStopsAPlayingVideoBeforeItStartsAgain) {
+  const std::string clip = std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/clip_vp8.webm";
+  for (bool ura : {false, true}) {
+    for (Flavour f : kBoth) {
+      TestHost host(f, 1280, 960);
+      QFile::copy(QString::fromStdString(clip), QString::fromStdString(host.Task().File("intro.webm")));
+      const char* file = ura ? "victorypictures.txt" : "allbackpictures.txt";
+      host.Task().Write(file, {"*video*intro.webm#*videoscreen*widthinpixels*64#*videoscreen*heightinpixels*48#"});
+      vcl::TFilterGraph& graph = host.FilterGraph1();
+      graph.SetActive(true);
+      graph.RenderFile(clip);
+      graph.Play();
+      ASSERT_TRUE(graph.Playing());
+      if (ura) {
+        screen::MeasureReader reader(screen::KeyCase::Exact);
+        screen::PlaceScreenVideo(screen::UraScreenBuild(host, reader, host.Task().File(file)));
+      } else {
+        screen::BuildMainScreen(host);
+      }
+      const std::string what = std::string(ura ? "ura / " : "main / ") + FlavourName(f);
+      // The player's builders never stop the graph (on the Ura screen its
+      // entry has done so before).
+      EXPECT_EQ(graph.Playing(), f == Flavour::Player) << what;
+      if (ura && f == Flavour::Designer) {
+        EXPECT_FALSE(graph.Active()) << what;
+      }
+      ASSERT_EQ(host.videoCalls.size(), 1u) << what;
+      EXPECT_EQ(host.videoCalls[0].fileName, host.TaskFolder + "intro.webm");
+      graph.Stop();
+    }
+  }
+}
+
 // ------------------------------------------------------------ Ura builds --
 
 TEST(UraBuild, BackgroundWithoutItsFileNamesAndHandlers) {
