@@ -2,7 +2,8 @@
 // pictures, 30 shapes, 30 buttons, tiles, big background, frames, corners),
 // in both programs, on an offscreen main window. Prints the whole build, the
 // description lookups alone and the control creation with picture loading
-// alone.
+// alone; then the whole main screen of full_task.h (texts, lists and text
+// windows too), phase by phase.
 #include <benchmark/benchmark.h>
 
 #include <QColor>
@@ -19,9 +20,12 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
+#include "bench/full_task.h"
 #include "screen/description.h"
 #include "screen/vostrel_serv_backpic.h"
+#include "screen/vostrel_serv_edits.h"
 #include "screen/vostrel_serv_knopki.h"
+#include "screen/vostrel_serv_nadpisi.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -213,6 +217,43 @@ void BM_Controls(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The whole main screen of the task that fills every limit (full_task.h:
+// also 50 text blocks of 25 lines, 10 lists of 25 items, 100 text windows),
+// on a client area of the size of a maximised window on a 1280x1024 screen.
+constexpr int kFullW = 1280, kFullH = 1024;
+
+struct FullPhases {
+  double background = 0, textsAndLists = 0, textWindows = 0, buttons = 0;
+  double Total() const { return background + textsAndLists + textWindows + buttons; }
+};
+
+FullPhases FullMainScreen(TestHost& host) {
+  FullPhases p;
+  auto timed = [](double& into, const std::function<void()>& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    into = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  timed(p.background, [&] { screen::BuildMainScreen(host); });
+  timed(p.textsAndLists, [&] { screen::BuildTextsAndLists(host); });
+  timed(p.textWindows, [&] { screen::BuildTextWindows(host); });
+  timed(p.buttons, [&] { screen::BuildButtons(host); });
+  return p;
+}
+
+void BM_FullMainScreen(benchmark::State& state, Flavour flavour) {
+  TestHost host(flavour, kFullW, kFullH);
+  benchtask::WriteFullTask(host.Task().Path(), false);
+  for (auto _ : state) {
+    FullMainScreen(host);
+    state.PauseTiming();
+    host.FreeScreen();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK_CAPTURE(BM_FullMainScreen, designer, Flavour::Designer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullMainScreen, player, Flavour::Player)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullBuild, designer, Flavour::Designer)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullBuild, player, Flavour::Player)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Lookups, designer, Flavour::Designer)->Unit(benchmark::kMillisecond);
@@ -239,6 +280,27 @@ void Summary() {
   std::printf("  designer lookups / control creation   %8.2f  (target below 1)\n", lookups[0] / controls);
   std::printf("  whole build, slower program           %8.2f ms  (target well under 1000 ms)\n",
               std::max(full[0], full[1]) * 1e3);
+
+  // The full main screen, phase by phase (median of the runs by total).
+  std::printf("\nfull main screen, %dx%d client area (median of %d runs)\n", kFullW, kFullH, runs);
+  std::printf("  %-9s %10s %12s %12s %10s %10s %11s\n", "", "total", "background", "texts+lists", "textwins",
+              "buttons", "components");
+  for (int i = 0; i < 2; ++i) {
+    TestHost host(i == 0 ? Flavour::Designer : Flavour::Player, kFullW, kFullH);
+    benchtask::WriteFullTask(host.Task().Path(), false);
+    std::vector<FullPhases> all;
+    int components = 0;
+    for (int r = 0; r < runs; ++r) {
+      all.push_back(FullMainScreen(host));
+      components = host.Form1().ComponentCount();
+      host.FreeScreen();
+    }
+    std::sort(all.begin(), all.end(), [](const FullPhases& a, const FullPhases& b) { return a.Total() < b.Total(); });
+    const FullPhases& m = all[all.size() / 2];
+    std::printf("  %-9s %7.1f ms %9.1f ms %9.1f ms %7.1f ms %7.1f ms %11d\n", i == 0 ? "designer" : "player",
+                m.Total() * 1e3, m.background * 1e3, m.textsAndLists * 1e3, m.textWindows * 1e3, m.buttons * 1e3,
+                components);
+  }
 }
 
 }  // namespace
