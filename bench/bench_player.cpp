@@ -121,7 +121,7 @@ std::optional<double> TimeToFirstPaint(const QString& display, const QString& pr
 }
 
 struct StartFigures {
-  double full = 0, fullNoMedia = 0, empty = 0, bare = 0;
+  double full = 0, fullNoMedia = 0, mediaOnly = 0, empty = 0, bare = 0;
   int runs = 0;
   bool ok = false;
 };
@@ -132,10 +132,11 @@ StartFigures MeasureStarts(int runs) {
     std::printf("Xvfb not found: the program start is not measured\n");
     return f;
   }
-  QTemporaryDir full, noMedia, empty;
-  for (QTemporaryDir* d : {&full, &noMedia, &empty}) QDir().mkpath(d->path() + "/data_Pelmora");
+  QTemporaryDir full, noMedia, mediaOnly, empty;
+  for (QTemporaryDir* d : {&full, &noMedia, &mediaOnly, &empty}) QDir().mkpath(d->path() + "/data_Pelmora");
   benchtask::WriteFullTask(full.path().toStdString() + "/data_Pelmora/", true, kDemo);
   benchtask::WriteFullTask(noMedia.path().toStdString() + "/data_Pelmora/", false);
+  benchtask::WriteMediaOnlyTask(mediaOnly.path().toStdString() + "/data_Pelmora/", kDemo);
   XServer x;
   if (x.Display().isEmpty()) {
     std::printf("Xvfb did not start: the program start is not measured\n");
@@ -146,7 +147,8 @@ StartFigures MeasureStarts(int runs) {
     std::vector<double> times;
   };
   std::vector<Variant> variants = {
-      {kPelmora, full.path(), {}}, {kPelmora, noMedia.path(), {}}, {kPelmora, empty.path(), {}}, {kBare, empty.path(), {}}};
+      {kPelmora, full.path(), {}},      {kPelmora, noMedia.path(), {}}, {kPelmora, mediaOnly.path(), {}},
+      {kPelmora, empty.path(), {}},     {kBare, empty.path(), {}}};
   // One warm-up run each (font, picture plug-in and GStreamer caches), then
   // the runs interleaved so that a slow moment of the machine hits them all.
   for (int i = -1; i < runs; ++i) {
@@ -161,8 +163,9 @@ StartFigures MeasureStarts(int runs) {
   }
   f.full = Median(variants[0].times);
   f.fullNoMedia = Median(variants[1].times);
-  f.empty = Median(variants[2].times);
-  f.bare = Median(variants[3].times);
+  f.mediaOnly = Median(variants[2].times);
+  f.empty = Median(variants[3].times);
+  f.bare = Median(variants[4].times);
   f.runs = runs;
   f.ok = true;
   return f;
@@ -279,6 +282,7 @@ int main(int argc, char** argv) {
     std::printf("  process start to first complete paint under Xvfb (median of %d runs)\n", s.runs);
     std::printf("    Pelmora, full task with intro sound and video  %8.1f ms\n", s.full);
     std::printf("    Pelmora, full task without sound and video     %8.1f ms\n", s.fullNoMedia);
+    std::printf("    Pelmora, only the intro sound and video        %8.1f ms\n", s.mediaOnly);
     std::printf("    Pelmora, empty task folder                     %8.1f ms\n", s.empty);
     std::printf("    bare Qt window with 300 plain widgets          %8.1f ms\n", s.bare);
     std::printf("    ratio full task / bare window                  %8.2f  (target at most 2)\n", s.full / s.bare);

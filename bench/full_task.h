@@ -147,4 +147,15 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
   WriteLines(folder, "allbuttons.txt", buttons);
 }
 
+// Only the intro sound and video of the full task on a plain screen: what
+// starting the media costs by itself.
+inline void WriteMediaOnlyTask(const std::string& folder, const std::string& demoFolder) {
+  for (const char* f : {"intro.wav", "clip.mp4"})
+    QFile::copy(QString::fromStdString(demoFolder + f), QString::fromStdString(folder + f));
+  WriteLines(folder, "allbackpictures.txt",
+             {"*screencolor*clCream#", "*sound*intro.wav#", "*video*clip.mp4#",
+              "*videoscreen*widthindivision*5#1# *videoscreen*heightindivision*20#3#",
+              "*videoscreen*leftindivision*100#40# *videoscreen*topindivision*100#64#"});
+}
+
 }  // namespace benchtask
