@@ -245,11 +245,19 @@ void InsertLine(const std::string& fileName, const std::string& line, int n) {
 // Answers are compared after lower-casing (ASCII, then Russian) and
 // normalising both sides; the key is prepared once.
 int CountLinesNormalized(const std::string& fileName, const std::string& key) {
-  auto prepare = [](std::string_view s) { return LowerCyrillic(NormalizeAnswer(vcl::LowerCase(std::string(s)))); };
-  const std::string wanted = prepare(key);
+  // ASCII lower-casing, normalising, then Russian lower-casing: lowering
+  // touches no character that normalising looks at, so both lowerings go
+  // with the normalising, in one pass. Every line goes through one reused
+  // buffer.
+  std::string buffer;
+  auto prepare = [&buffer](std::string_view s) -> const std::string& {
+    NormalizeAnswerInto(s, true, buffer);
+    return buffer;
+  };
+  const KeySearch wanted(prepare(key), false);
   int count = 0;
   ForEachLine(fileName, [&](std::string_view line) {
-    if (Contains(prepare(line), wanted)) ++count;
+    if (wanted.Find(prepare(line), 0) != std::string_view::npos) ++count;
     return true;
   });
   return count;

@@ -1,5 +1,9 @@
 #include "screen/Stroki_functions.h"
 
+#include <array>
+
+#include "platform/cp1251.h"
+
 namespace screen {
 
 std::string TrimRightSpaces(const std::string& s) {
@@ -80,18 +84,68 @@ std::string LowerCyrillic(const std::string& s) {
   return r;
 }
 
+namespace {
+
+// Punctuation that a typed answer may have or lack; the double quote is in
+// the list twice, as it always was.
+constexpr char kPunctuation[] = ".,?!;:\"_=<>'\"()][}{`";
+
+// Per character: what it becomes before the blank rules apply (the
+// punctuation a blank, with or without lower-casing).
+struct CharMaps {
+  std::array<char, 256> plain{}, lowered{};
+  CharMaps() {
+    for (int i = 0; i < 256; ++i) {
+      plain[static_cast<std::size_t>(i)] = static_cast<char>(i);
+      lowered[static_cast<std::size_t>(i)] = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(i)));
+    }
+    for (const char* p = kPunctuation; *p; ++p) {
+      plain[static_cast<unsigned char>(*p)] = ' ';
+      lowered[static_cast<unsigned char>(*p)] = ' ';
+    }
+  }
+};
+
+const CharMaps& Maps() {
+  static const CharMaps maps;
+  return maps;
+}
+
+}  // namespace
+
+// The rules after the punctuation: blank-hyphen-blank, blank-en-dash-blank
+// and two blanks each become one blank, each replaced again from the start
+// until none is left, in that order. Whatever order they are replaced in,
+// the same text is left in the end (each leaves one blank where it stood,
+// and the overlaps of any two reduce alike), so one pass does them all: a
+// character is added, and when the text now ends in one of the three, that
+// ending becomes one blank; the text kept never holds any of them, so no
+// earlier match can appear. Lower-casing touches none of the characters the
+// rules look at, so it may go in the same pass.
+void NormalizeAnswerInto(std::string_view s, bool lowerCase, std::string& out) {
+  const std::array<char, 256>& map = lowerCase ? Maps().lowered : Maps().plain;
+  out.resize(s.size());
+  char* r = out.data();
+  std::size_t n = 0;
+  for (char ch : s) {
+    const char c = map[static_cast<unsigned char>(ch)];
+    r[n++] = c;
+    if (c != ' ' || n < 2) continue;
+    if (r[n - 2] == ' ')
+      --n;
+    else if (n >= 3 && (r[n - 2] == '-' || r[n - 2] == '\x96') && r[n - 3] == ' ')
+      n -= 2;
+  }
+  // At most one blank is left at either end.
+  if (n > 0 && r[n - 1] == ' ') --n;
+  out.resize(n);
+  if (!out.empty() && out.front() == ' ') out.erase(0, 1);
+}
+
 std::string NormalizeAnswer(const std::string& s) {
-  // Punctuation that a typed answer may have or lack; the double quote is in
-  // the list twice, as it always was.
-  static const char kPunctuation[] = ".,?!;:\"_=<>'\"()][}{`";
-  std::string r = s;
-  for (const char* p = kPunctuation; *p; ++p)
-    for (char& c : r)
-      if (c == *p) c = ' ';
-  r = ReplaceAll(" - ", " ", r);
-  r = ReplaceAll(" \x96 ", " ", r);  // en dash between blanks
-  r = ReplaceAll("  ", " ", r);
-  return TrimSpaces(r);
+  std::string r;
+  NormalizeAnswerInto(s, false, r);
+  return r;
 }
 
 }  // namespace screen

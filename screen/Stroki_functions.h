@@ -2,6 +2,7 @@
 // cp1251 bytes; positions count from 1; a blank is 0x20 only.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace screen {
 
@@ -17,5 +18,8 @@ std::string LowerCyrillic(const std::string& s);
 // The player's answer normalising (punctuation to blanks, dashes between
 // blanks and runs of blanks collapsed, trimmed).
 std::string NormalizeAnswer(const std::string& s);
+// out := NormalizeAnswer(s), with s lower-cased first (Latin and Russian
+// letters) when `lowerCase`; `out` is reused, so no text is made per call.
+void NormalizeAnswerInto(std::string_view s, bool lowerCase, std::string& out);
 
 }  // namespace screen
