@@ -73,6 +73,14 @@ class TControl : public TComponent {
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool v);
 
+  // Drag and drop: BeginDrag(true) starts at once (dmAutomatic does it on a
+  // left press instead of OnMouseDown); BeginDrag(false) starts once the mouse
+  // has moved 5 pixels, and a release before that is an ordinary click. While
+  // the drag runs, the control under the mouse is asked OnDragOver (accepted
+  // only when it has a handler that leaves Accept true); the release drops on
+  // an accepting control (OnDragDrop) and then ends the drag on the source
+  // (OnEndDrag, with the target or nullptr); the source gets no OnClick and no
+  // OnMouseUp for that release.
   TDragMode DragMode() const { return dragMode_; }
   void SetDragMode(TDragMode mode) { dragMode_ = mode; }
   void BeginDrag(bool immediate);
@@ -95,7 +103,10 @@ class TControl : public TComponent {
   TEndDragEvent OnEndDrag;
 
   // Platform-internal: mouse entry points (client coordinates of the control)
-  // and painting of graphic controls.
+  // and painting of graphic controls. A left press runs OnMouseDown; its
+  // release runs OnClick when over the control, then OnMouseUp; the second
+  // press of a double click runs OnDblClick and OnMouseDown with ssDouble, and
+  // its release no OnClick. An error in a handler ends the rest of the event.
   virtual void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void HandleDblClick(TMouseButton button, TShiftState shift, int x, int y);

@@ -99,6 +99,14 @@ int MeasureReader::ReadPlace(const std::string& fileName, const std::string& pre
   return place;
 }
 
+int MeasureReader::ReadPlaceCentredLater(const std::string& fileName, const std::string& prefix,
+                                         const std::string& what, int total, bool& centred) {
+  int place = ReadInDivision(fileName, prefix + what + "indivision*", total);
+  centred = centre_;
+  if (place == 0) place = ReadInPixels(fileName, prefix + what + "inpixels*");
+  return place;
+}
+
 int RoundHalfEven(long double x) {
   // Not a number or an infinity only comes from a picture without size; such
   // a value places nothing.

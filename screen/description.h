@@ -41,6 +41,11 @@ class MeasureReader {
   // `what` is "*left" or "*top".
   int ReadPlace(const std::string& fileName, const std::string& prefix, const std::string& what, int total,
                 int size);
+  // A place whose centring waits for the object's final size: prefix + what +
+  // "indivision*" against `total`, when 0 prefix + what + "inpixels*";
+  // `centred` tells whether the division read met "#center#".
+  int ReadPlaceCentredLater(const std::string& fileName, const std::string& prefix, const std::string& what,
+                            int total, bool& centred);
   bool Centre() const { return centre_; }
   void ClearCentre() { centre_ = false; }
 

@@ -248,6 +248,22 @@ void BuildBigFon(const ScreenBuild& b) {
   host.AttachHandlers(kind, *fon, false, false);
 }
 
+// One frame tile at place k of the frame table, stretched over its place.
+void AddFrameTile(const ScreenBuild& b, ObjectKind kind, int k, const std::string& file, bool transparent, int left,
+                  int top, int width, int height) {
+  BuilderHost& host = b.host;
+  vcl::TImage* tile = new vcl::TImage(&host.Form1());
+  host.Tables().FrameTiles[static_cast<size_t>(k)] = tile;
+  tile->SetParent(&host.Form1());
+  tile->SetName(host.ComponentName(kind, k));
+  tile->SetStretch(true);
+  tile->SetAutoSize(false);
+  if (transparent) tile->SetTransparent(true);
+  tile->SetBounds(left, top, width, height);
+  tile->Picture().LoadFromFile(host.TaskFolder + file);
+  host.AttachHandlers(kind, *tile, false, false);
+}
+
 void BuildFrames(const ScreenBuild& b) {
   BuilderHost& host = b.host;
   Table<vcl::TImage>& table = host.Tables().FrameTiles;
@@ -295,53 +311,27 @@ void BuildFrames(const ScreenBuild& b) {
   table.assign(static_cast<size_t>(2 * across + 2 * down), {});
   const bool transparent = FlagSet(b.file, "*frametransparent*yes#");
 
+  // Top row, then bottom row; the last tile of a row takes what is left of
+  // the edge.
   if (haveH) {
     const ObjectKind kind = b.Kind(ObjectKind::FrameHoriz);
     for (int k = 0; k < 2 * across; ++k) {
-      vcl::TImage* tile = new vcl::TImage(&host.Form1());
-      table[static_cast<size_t>(k)] = tile;
-      tile->SetParent(&host.Form1());
-      tile->SetName(host.ComponentName(kind, k));
-      tile->SetStretch(true);
-      tile->SetAutoSize(false);
-      if (transparent) tile->SetTransparent(true);
-      tile->SetWidth(length);
-      tile->SetHeight(thick);
-      if (k == across - 1 || k == 2 * across - 1) tile->SetWidth(cw - length * (across - 1));
-      if (k < across) {
-        tile->SetTop(0);
-        tile->SetLeft(length * k);
-      } else {
-        tile->SetTop(ch - thick);
-        tile->SetLeft((k - across) * length);
-      }
-      tile->Picture().LoadFromFile(host.TaskFolder + hName);
-      host.AttachHandlers(kind, *tile, false, false);
+      const bool topRow = k < across;
+      const bool last = k == across - 1 || k == 2 * across - 1;
+      AddFrameTile(b, kind, k, hName, transparent, (topRow ? k : k - across) * length, topRow ? 0 : ch - thick,
+                   last ? cw - length * (across - 1) : length, thick);
     }
   }
+  // Left column, then right column, over the rows in the corners.
   if (haveV) {
     const ObjectKind kind = b.Kind(ObjectKind::FrameVert);
     const int first = 2 * across;
     for (int k = first; k < first + 2 * down; ++k) {
-      vcl::TImage* tile = new vcl::TImage(&host.Form1());
-      table[static_cast<size_t>(k)] = tile;
-      tile->SetParent(&host.Form1());
-      tile->SetName(host.ComponentName(kind, k));
-      tile->SetStretch(true);
-      tile->SetAutoSize(false);
-      if (transparent) tile->SetTransparent(true);
-      tile->SetWidth(wide);
-      tile->SetHeight(tileH);
-      if (k == first + down - 1 || k == first + 2 * down - 1) tile->SetHeight(ch - tileH * (down - 1));
-      if (k < first + down) {
-        tile->SetLeft(0);
-        tile->SetTop((k - first) * tileH);
-      } else {
-        tile->SetLeft(cw - wide);
-        tile->SetTop((k - first - down) * tileH);
-      }
-      tile->Picture().LoadFromFile(host.TaskFolder + vName);
-      host.AttachHandlers(kind, *tile, false, false);
+      const bool leftColumn = k < first + down;
+      const bool last = k == first + down - 1 || k == first + 2 * down - 1;
+      AddFrameTile(b, kind, k, vName, transparent, leftColumn ? 0 : cw - wide,
+                   (leftColumn ? k - first : k - first - down) * tileH, wide,
+                   last ? ch - tileH * (down - 1) : tileH);
     }
   }
 }

@@ -24,12 +24,9 @@ void BuildTextWindow(const ScreenBuild& b, int n) {
 
   int w = r.ReadSize(b.file, prefix, "*width", cw);
   if (w == 0) w = NineTenths(cw);
-  int top = r.ReadInDivision(b.file, prefix + "*topindivision*", ch);
-  const bool centreTop = r.Centre();
-  if (top == 0) top = r.ReadInPixels(b.file, prefix + "*topinpixels*");
-  int left = r.ReadInDivision(b.file, prefix + "*leftindivision*", cw);
-  const bool centreLeft = r.Centre();
-  if (left == 0) left = r.ReadInPixels(b.file, prefix + "*leftinpixels*");
+  bool centreTop = false, centreLeft = false;
+  int top = r.ReadPlaceCentredLater(b.file, prefix, "*top", ch, centreTop);
+  int left = r.ReadPlaceCentredLater(b.file, prefix, "*left", cw, centreLeft);
   int size = r.ReadInDivision(b.file, prefix + "*fontsize*", vcl::Screen->Height());
   if (size == 0) size = DefaultFontSize();
   std::string fontName = value("font*");

@@ -66,12 +66,9 @@ void BuildList(const ScreenBuild& b, int n) {
   int h = r.ReadSize(b.file, prefix, "*height", ch);
   // Half the client width, not height, also on a screen wider than high.
   if (h == 0) h = RoundHalfEven(static_cast<long double>(cw) / 2);
-  int top = r.ReadInDivision(b.file, prefix + "*topindivision*", ch);
-  const bool centreTop = r.Centre();
-  if (top == 0) top = r.ReadInPixels(b.file, prefix + "*topinpixels*");
-  int left = r.ReadInDivision(b.file, prefix + "*leftindivision*", cw);
-  const bool centreLeft = r.Centre();
-  if (left == 0) left = r.ReadInPixels(b.file, prefix + "*leftinpixels*");
+  bool centreTop = false, centreLeft = false;
+  int top = r.ReadPlaceCentredLater(b.file, prefix, "*top", ch, centreTop);
+  int left = r.ReadPlaceCentredLater(b.file, prefix, "*left", cw, centreLeft);
   const Looks looks = ReadLooks(b, prefix);
 
   Table<vcl::TListBox>& table = host.Tables().Lists;
@@ -126,9 +123,8 @@ void BuildBlock(const ScreenBuild& b, int n, int& labelIndex) {
   // and stored tasks were laid out with such a top reading as 0.
   int top = r.ReadInDivision(b.file, prefix + "*topindivision*", ch);
   if (top == 0) top = r.ReadInPixels(b.file, prefix + "*topinpixels*");
-  int left = r.ReadInDivision(b.file, prefix + "*leftindivision*", cw);
-  const bool centred = r.Centre();
-  if (left == 0) left = r.ReadInPixels(b.file, prefix + "*leftinpixels*");
+  bool centred = false;
+  int left = r.ReadPlaceCentredLater(b.file, prefix, "*left", cw, centred);
   // On the main screen the lines keep three pixels off the right edge; the
   // Ura screen keeps the width as read.
   if (!b.ura && w + left >= cw) w = cw - left - 3;

@@ -13,26 +13,14 @@
 #include <string>
 
 #include "platform/bass.h"
+#include "support/media_files.h"
 
 namespace {
 
+using testsupport::MediaFile;
+using testsupport::WaitFor;
+
 using vcl::HSTREAM;
-
-std::string Fixture(const char* name) {
-  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
-}
-
-// Lets the media framework work until `done` holds, for at most `seconds`
-// (a bound for a stuck machine, far above what it needs).
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-  QDeadlineTimer deadline(seconds * 1000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -43,7 +31,7 @@ class SoundTest : public ::testing::Test {
 class SoundFormatTest : public SoundTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SoundFormatTest, StreamPlaysToItsEndOnce) {
-  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture(GetParam()).c_str(), 0, 0, 0);
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, MediaFile(GetParam()).c_str(), 0, 0, 0);
   ASSERT_NE(stream, 0u);
   EXPECT_FALSE(vcl::BASS_ChannelIsActive(stream));  // created, not started
   ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
@@ -61,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, SoundFormatTest,
 
 TEST_F(SoundTest, WhatCannotBePlayedGivesNoStream) {
   const std::string cases[] = {
-      Fixture("no such sound.wav"),
-      Fixture("garbage.wav"),         // text that only claims to be a wave file
-      Fixture("clip_mpeg1.mpg"),      // a picture without any sound
+      MediaFile("no such sound.wav"),
+      MediaFile("garbage.wav"),         // text that only claims to be a wave file
+      MediaFile("clip_mpeg1.mpg"),      // a picture without any sound
       std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media",  // a folder
       "",
   };
@@ -76,7 +64,7 @@ TEST_F(SoundTest, WhatCannotBePlayedGivesNoStream) {
 // A sound plays on its own threads: it runs to its end while this thread
 // handles no events at all (as during a pause action's sleep).
 TEST_F(SoundTest, PlaysToItsEndWithoutTheEventLoop) {
-  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.mp3").c_str(), 0, 0, 0);
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, MediaFile("tone.mp3").c_str(), 0, 0, 0);
   ASSERT_NE(stream, 0u);
   vcl::BASS_ChannelPlay(stream, false);
   QDeadlineTimer deadline(20000);
@@ -85,7 +73,7 @@ TEST_F(SoundTest, PlaysToItsEndWithoutTheEventLoop) {
 }
 
 TEST_F(SoundTest, StopHaltsAndPlayGoesOn) {
-  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.ogg").c_str(), 0, 0, 0);
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, MediaFile("tone.ogg").c_str(), 0, 0, 0);
   ASSERT_NE(stream, 0u);
   ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
   EXPECT_TRUE(vcl::BASS_ChannelStop(stream));
@@ -97,7 +85,7 @@ TEST_F(SoundTest, StopHaltsAndPlayGoesOn) {
 }
 
 TEST_F(SoundTest, FreedStreamIsGone) {
-  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, Fixture("tone.wav").c_str(), 0, 0, 0);
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, MediaFile("tone.wav").c_str(), 0, 0, 0);
   ASSERT_NE(stream, 0u);
   ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
   EXPECT_TRUE(vcl::BASS_ChannelStop(stream));
@@ -122,7 +110,7 @@ TEST_F(SoundTest, NextSoundReplacesThePlayingOne) {
       vcl::BASS_ChannelStop(current);
       vcl::BASS_StreamFree(current);
     }
-    current = vcl::BASS_StreamCreateFile(false, Fixture(name).c_str(), 0, 0, 0);
+    current = vcl::BASS_StreamCreateFile(false, MediaFile(name).c_str(), 0, 0, 0);
     ASSERT_NE(current, 0u) << name;
     EXPECT_NE(current, previous);
     vcl::BASS_ChannelPlay(current, false);
@@ -138,7 +126,7 @@ TEST_F(SoundTest, WindowsStyleAndCyrillicNames) {
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(QDir(dir.path()).mkdir("Sounds"));
   const QString cyrillic = QString::fromUtf8("\xd0\x97\xd0\xb2\xd1\x83\xd0\xba.wav");  // "Звук.wav"
-  ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture("tone.wav")),
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(MediaFile("tone.wav")),
                           dir.path() + "/Sounds/" + cyrillic));
   // The same name in cp1251 ("Звук"), another letter case ("звук"), with "\".
   const std::string root = dir.path().toStdString();
@@ -152,7 +140,7 @@ TEST_F(SoundTest, WindowsStyleAndCyrillicNames) {
 }
 
 TEST(SoundDeviceTest, StreamsLiveBetweenInitAndFree) {
-  const std::string tone = Fixture("tone.wav");
+  const std::string tone = MediaFile("tone.wav");
   EXPECT_EQ(vcl::BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0), 0u);  // no device yet
   vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr);
   EXPECT_FALSE(vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr));  // already open

@@ -10,21 +10,21 @@
 #include "platform/media_private.h"
 #include "platform/sysutils.h"
 #include "platform/video.h"
+#include "support/media_files.h"
 
 namespace {
 
-std::string Fixture(const char* name) {
-  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
-}
+using testsupport::MediaFile;
+using testsupport::WaitFor;
 
 TEST(MediaThreadTest, LockedUpThreadIsGivenUpAndAFreshOneServes) {
   ASSERT_TRUE(vcl::media::Run([] {}, 2000));
   vcl::BASS_Init(-1, 44100, 0, nullptr, nullptr);
-  const std::string tone = Fixture("tone.ogg");
+  const std::string tone = MediaFile("tone.ogg");
   const vcl::HSTREAM before = vcl::BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0);
   ASSERT_NE(before, 0u);
   vcl::TFilterGraph graph(nullptr);
-  graph.RenderFile(Fixture("clip_vp8.webm"));
+  graph.RenderFile(MediaFile("clip_vp8.webm"));
   const unsigned first = vcl::media::Generation();
 
   // A job that does not come back in time, as a player locked up inside the
@@ -49,7 +49,7 @@ TEST(MediaThreadTest, LockedUpThreadIsGivenUpAndAFreshOneServes) {
   EXPECT_NE(vcl::media::Generation(), first);
   EXPECT_TRUE(vcl::BASS_ChannelPlay(after, false));
   EXPECT_TRUE(vcl::BASS_ChannelIsActive(after));
-  graph.RenderFile(Fixture("clip_vp8.webm"));
+  graph.RenderFile(MediaFile("clip_vp8.webm"));
   EXPECT_TRUE(graph.GetVideoSize(width, height));
   EXPECT_EQ(width, 160);
   graph.Play();

@@ -13,22 +13,12 @@
 
 #include "platform/sysutils.h"
 #include "platform/video.h"
+#include "support/media_files.h"
 
 namespace {
 
-std::string Fixture(const char* name) {
-  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
-}
-
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-  QDeadlineTimer deadline(seconds * 1000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
+using testsupport::MediaFile;
+using testsupport::WaitFor;
 
 // The message of the EVideoError that rendering `name` raises, or "" when
 // rendering succeeds.
@@ -55,7 +45,7 @@ TEST_P(VideoFormatTest, NaturalSizeFromTheFirstFrameThenPlays) {
   const VideoCase& c = GetParam();
   vcl::TFilterGraph graph(nullptr);
   graph.SetActive(true);
-  graph.RenderFile(Fixture(c.file));
+  graph.RenderFile(MediaFile(c.file));
   EXPECT_FALSE(graph.Playing());  // rendered, not started
   int width = 0, height = 0;
   ASSERT_TRUE(graph.GetVideoSize(width, height));
@@ -94,8 +84,8 @@ TEST(VideoTest, FileThatCannotBeRenderedSaysWhy) {
     const char* reason;
   };
   const ErrorCase cases[] = {
-      {Fixture("no such video.avi"), "does not exist"},
-      {Fixture("garbage.avi"), "not a media file"},
+      {MediaFile("no such video.avi"), "does not exist"},
+      {MediaFile("garbage.avi"), "not a media file"},
       {std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media", "not a file"},
       {"", "no file name"},
   };
@@ -113,7 +103,7 @@ TEST(VideoTest, FileThatCannotBeRenderedSaysWhy) {
     EXPECT_FALSE(graph.Playing());
   }
   // A good file renders after a failed one.
-  EXPECT_EQ(RenderError(graph, Fixture("clip_mpeg4.avi")), "");
+  EXPECT_EQ(RenderError(graph, MediaFile("clip_mpeg4.avi")), "");
   int width = 0, height = 0;
   EXPECT_TRUE(graph.GetVideoSize(width, height));
 }
@@ -121,7 +111,7 @@ TEST(VideoTest, FileThatCannotBeRenderedSaysWhy) {
 TEST(VideoTest, SoundOnlyFileHasNoSizeButPlays) {
   vcl::TFilterGraph graph(nullptr);
   graph.SetActive(true);
-  ASSERT_EQ(RenderError(graph, Fixture("tone.mp3")), "");
+  ASSERT_EQ(RenderError(graph, MediaFile("tone.mp3")), "");
   int width = -1, height = -1;
   EXPECT_FALSE(graph.GetVideoSize(width, height));
   EXPECT_EQ(width, -1);
@@ -135,7 +125,7 @@ TEST(VideoTest, SoundOnlyFileHasNoSizeButPlays) {
 TEST(VideoTest, ClearAndInactiveReleaseTheMedia) {
   vcl::TFilterGraph graph(nullptr);
   graph.SetActive(true);
-  graph.RenderFile(Fixture("clip_vp8.webm"));
+  graph.RenderFile(MediaFile("clip_vp8.webm"));
   graph.Play();
   ASSERT_TRUE(graph.Playing());
   graph.ClearGraph();
@@ -146,7 +136,7 @@ TEST(VideoTest, ClearAndInactiveReleaseTheMedia) {
   graph.Play();  // nothing rendered: nothing plays
   EXPECT_FALSE(graph.Playing());
 
-  graph.RenderFile(Fixture("clip_vp8.webm"));
+  graph.RenderFile(MediaFile("clip_vp8.webm"));
   graph.Play();
   ASSERT_TRUE(graph.Playing());
   graph.Stop();
@@ -161,12 +151,12 @@ TEST(VideoTest, ClearAndInactiveReleaseTheMedia) {
 TEST(VideoTest, SecondVideoReplacesThePlayingOne) {
   vcl::TFilterGraph graph(nullptr);
   graph.SetActive(true);
-  graph.RenderFile(Fixture("clip_h264_aac.mp4"));
+  graph.RenderFile(MediaFile("clip_h264_aac.mp4"));
   graph.Play();
   ASSERT_TRUE(graph.Playing());
   graph.ClearGraph();
   graph.SetActive(true);
-  graph.RenderFile(Fixture("clip_mpeg1.mpg"));
+  graph.RenderFile(MediaFile("clip_mpeg1.mpg"));
   int width = 0, height = 0;
   ASSERT_TRUE(graph.GetVideoSize(width, height));
   EXPECT_EQ(width, 160);
@@ -179,7 +169,7 @@ TEST(VideoTest, SecondVideoReplacesThePlayingOne) {
 // handles no events at all (as during a pause action's sleep).
 TEST(VideoTest, PlaysToItsEndWithoutTheEventLoop) {
   vcl::TFilterGraph graph(nullptr);
-  graph.RenderFile(Fixture("clip_mpeg1.mpg"));  // 25 frames
+  graph.RenderFile(MediaFile("clip_mpeg1.mpg"));  // 25 frames
   graph.Play();
   QDeadlineTimer deadline(20000);
   while (graph.Playing() && !deadline.hasExpired()) QThread::msleep(20);
@@ -190,7 +180,7 @@ TEST(VideoTest, PlaysToItsEndWithoutTheEventLoop) {
 TEST(VideoTest, OwnerFreesTheGraphWhilePlaying) {
   auto owner = std::make_unique<vcl::TComponent>(nullptr);
   auto* graph = new vcl::TFilterGraph(owner.get());
-  graph->RenderFile(Fixture("clip_h264_aac.mp4"));
+  graph->RenderFile(MediaFile("clip_h264_aac.mp4"));
   graph->Play();
   EXPECT_TRUE(graph->Playing());
   owner.reset();  // frees the graph with the media still playing

@@ -15,25 +15,15 @@
 #include "platform/qt_private.h"
 #include "platform/video.h"
 #include "platform/video_private.h"
+#include "support/media_files.h"
 
 namespace {
 
+using testsupport::MediaFile;
+using testsupport::WaitFor;
+
 using vcl::TFilterGraph;
 using vcl::TVideoWindow;
-
-std::string Fixture(const char* name) {
-  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
-}
-
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-  QDeadlineTimer deadline(seconds * 1000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
 
 QWidget* WidgetOf(TVideoWindow* window) { return window->Impl()->widget.data(); }
 
@@ -84,7 +74,7 @@ TEST(VideoWindowTest, ShowsTheFramesOfItsGraphUntilCleared) {
   form.Show();
 
   graph->SetActive(true);
-  graph->RenderFile(Fixture("clip_mpeg1.mpg"));
+  graph->RenderFile(MediaFile("clip_mpeg1.mpg"));
   int width = 0, height = 0;
   ASSERT_TRUE(graph->GetVideoSize(width, height));
   graph->Play();
@@ -112,7 +102,7 @@ TEST(VideoWindowTest, BindingFollowsTheLastCallAndFreeing) {
   EXPECT_EQ(first->FilterGraph(), nullptr);
   EXPECT_EQ(second->FilterGraph(), graph);
 
-  graph->RenderFile(Fixture("clip_vp8.webm"));
+  graph->RenderFile(MediaFile("clip_vp8.webm"));
   graph->Play();
   vcl::TComponent* c = second;
   vcl::FreeAndNil(c);  // the window goes while the graph plays

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/media_files.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qt_private.h"
@@ -54,19 +55,8 @@ class ExeNameScope {
   std::string old_;
 };
 
-inline std::string Fixture(const std::string& name) {
-  return std::string(PELMORA_SOURCE_DIR) + "/tests/fixtures/media/" + name;
-}
-
-inline bool WaitFor(const std::function<bool()>& done, int seconds = 30) {
-  QDeadlineTimer deadline(seconds * 1000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
+using testsupport::MediaFile;
+using testsupport::WaitFor;
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -113,7 +103,7 @@ class PlayerTest : public ::testing::Test {
     img.save(QString::fromStdString(Task() + "/" + name));
   }
   void CopyMedia(const std::string& fixture, const std::string& name) const {
-    QFile::copy(QString::fromStdString(Fixture(fixture)), QString::fromStdString(Task() + "/" + name));
+    QFile::copy(QString::fromStdString(MediaFile(fixture)), QString::fromStdString(Task() + "/" + name));
   }
 
   // Creates the two windows as the program does and shows the main window;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using playertest::Fixture;
+using testsupport::MediaFile;
 using playertest::PlayerTest;
 
 class VideoGeometry : public PlayerTest {
@@ -26,7 +26,7 @@ class VideoGeometry : public PlayerTest {
   vcl::TControl& Play(const std::string& file, int left, int top, int width, int height) {
     vcl::TVideoWindow& window = form1->VideoWindow1();
     window.SetBounds(left, top, width, height);
-    form1->VideoFileName = Fixture(file);
+    form1->VideoFileName = MediaFile(file);
     form1->PlayVideo();
     EXPECT_TRUE(window.Visible()) << file;
     EXPECT_TRUE(form1->FilterGraph1().Playing()) << file;
@@ -68,7 +68,7 @@ TEST_F(VideoGeometry, SoundOnlyFileKeepsTheWindowsSizes) {
 TEST_F(VideoGeometry, WhatCannotBeRenderedRaisesAndKeepsTheWindow) {
   vcl::TVideoWindow& window = form1->VideoWindow1();
   window.SetBounds(1, 2, 0, 0);
-  form1->VideoFileName = Fixture("garbage.avi");
+  form1->VideoFileName = MediaFile("garbage.avi");
   EXPECT_THROW(form1->PlayVideo(), vcl::EVideoError);
   EXPECT_FALSE(window.Visible());
   ExpectBounds(window, 1, 2, 0, 0, "unchanged");
