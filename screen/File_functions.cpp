@@ -247,17 +247,28 @@ void InsertLine(const std::string& fileName, const std::string& line, int n) {
 int CountLinesNormalized(const std::string& fileName, const std::string& key) {
   // ASCII lower-casing, normalising, then Russian lower-casing: lowering
   // touches no character that normalising looks at, so both lowerings go
-  // with the normalising, in one pass. Every line goes through one reused
-  // buffer.
+  // with the normalising, in one pass.
+  std::string wanted;
+  NormalizeAnswerInto(key, true, wanted);
+  if (wanted.empty()) return 0;
+  // Normalising never makes two characters other than blanks neighbours
+  // that were not neighbours before (what it takes out leaves a blank in its
+  // place), and lowering is all it does to them. So a line whose normalised
+  // form holds the normalised key holds, ignoring case, the key's longest
+  // stretch without a blank as it stands; only such lines are normalised.
+  std::string_view core;
+  for (std::size_t from = 0; from < wanted.size();) {
+    std::size_t to = wanted.find(' ', from);
+    if (to == std::string::npos) to = wanted.size();
+    if (to - from > core.size()) core = std::string_view(wanted).substr(from, to - from);
+    from = to + 1;
+  }
+  const KeySearch search(wanted, false);
   std::string buffer;
-  auto prepare = [&buffer](std::string_view s) -> const std::string& {
-    NormalizeAnswerInto(s, true, buffer);
-    return buffer;
-  };
-  const KeySearch wanted(prepare(key), false);
   int count = 0;
-  ForEachLine(fileName, [&](std::string_view line) {
-    if (wanted.Find(prepare(line), 0) != std::string_view::npos) ++count;
+  ForEachLineWithKey(fileName, std::string(core), Match::NoCase, [&](std::string_view line, int) {
+    NormalizeAnswerInto(line, true, buffer);
+    if (search.Find(buffer, 0) != std::string_view::npos) ++count;
     return true;
   });
   return count;

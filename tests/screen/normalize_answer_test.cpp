@@ -6,9 +6,17 @@
 // characters made of the characters that take part, also lower-cased.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
 #include "platform/sysutils.h"
+#include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 
 namespace {
@@ -53,6 +61,45 @@ TEST(NormalizeAnswerRule, SameAsThePlainRuleOnEveryShortText) {
     }
   }
   EXPECT_GT(checked, 130000);
+}
+
+// The answer check counts the lines of a file whose normalised form holds
+// the normalised key; it looks closely only at lines that can match. On
+// random files and keys made of the pieces that matter (letters in both
+// cases, Russian ones too, punctuation, blanks, dashes, a CR inside a line),
+// it counts what the plain rule counts on every line as the file is read.
+TEST(NormalizeAnswerRule, AnswerCheckCountsWhatThePlainRuleCounts) {
+  const std::vector<std::string> pieces = {
+      "*textwindow1*rightanswer*", "textwindow1", "*rightanswer*", "Paris", "PARIS", "pa", "ris", " ", "  ",
+      " - ", "-", " \x96 ", "\x96", ",", ".", "!", "#", "*", "\xCF\xE0\xF0", "\xEF\xE0\xF0", "a", "\r"};
+  std::mt19937 random(20241221);
+  auto text = [&](int parts) {
+    std::string t;
+    const int n = std::uniform_int_distribution<int>(0, parts)(random);
+    for (int i = 0; i < n; ++i) t += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    return t;
+  };
+  auto plain = [](const std::string& x) { return screen::LowerCyrillic(PlainRule(vcl::LowerCase(x))); };
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("answers_" + std::to_string(::getpid()));
+  int matched = 0;
+  for (int round = 0; round < 40; ++round) {
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      for (int i = 0; i < 30; ++i) out << text(8) << "\r\n";
+    }
+    const std::vector<std::string> lines = vcl::ReadAllLines(file.string());
+    for (int k = 0; k < 30; ++k) {
+      const std::string key = k % 2 ? text(4) : "textwindow1*rightanswer*" + text(3) + "#";
+      const std::string wanted = plain(key);
+      int expected = 0;
+      for (const std::string& line : lines)
+        if (!wanted.empty() && plain(line).find(wanted) != std::string::npos) ++expected;
+      ASSERT_EQ(screen::CountLinesNormalized(file.string(), key), expected) << "[" << key << "]";
+      if (expected > 0) ++matched;
+    }
+  }
+  std::filesystem::remove(file);
+  EXPECT_GT(matched, 100);  // the keys do find lines
 }
 
 }  // namespace
