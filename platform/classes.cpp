@@ -8,9 +8,8 @@ namespace vcl {
 
 namespace {
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
-}
+// Names are compared ignoring the case of A to Z, as the class library does.
+std::string NameKey(const std::string& name) { return LowerCase(name); }
 
 }  // namespace
 
@@ -26,8 +25,14 @@ TComponent::~TComponent() {
 void TComponent::BeginDestroy() {
   if (life_) *life_ = nullptr;
   if (owner_) {
+    // Components usually go last-created first: look from the end.
     auto& list = owner_->components_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) list.erase(std::next(it).base());
+    if (!name_.empty()) {
+      auto named = owner_->names_.find(NameKey(name_));
+      if (named != owner_->names_.end() && named->second == this) owner_->names_.erase(named);
+    }
     owner_ = nullptr;
   }
 }
@@ -44,21 +49,24 @@ void TComponent::DestroyComponents() {
 
 void TComponent::SetName(const std::string& name) {
   if (name == name_) return;
-  if (owner_ && !name.empty()) {
-    for (TComponent* c : owner_->components_) {
-      if (c != this && SameNameIgnoringCase(c->name_, name))
+  if (owner_) {
+    auto& names = owner_->names_;
+    const std::string key = NameKey(name);
+    if (!name.empty()) {
+      auto taken = names.find(key);
+      if (taken != names.end() && taken->second != this)
         throw EComponentError(Format("A component named %s already exists", name));
     }
+    if (!name_.empty()) names.erase(NameKey(name_));
+    if (!name.empty()) names[key] = this;
   }
   name_ = name;
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_) {
-    if (SameNameIgnoringCase(c->name_, name)) return c;
-  }
-  return nullptr;
+  auto found = names_.find(NameKey(name));
+  return found == names_.end() ? nullptr : found->second;
 }
 
 void FreeAndNil(TComponent*& component) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vcl {
@@ -50,6 +51,9 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::string name_;
   std::vector<TComponent*> components_;
+  // The owned components by name, lower-cased: a screen holds well over a
+  // thousand components, and every new name is checked against all of them.
+  std::unordered_map<std::string, TComponent*> names_;
   std::shared_ptr<TComponent*> life_;
 };
 

@@ -291,7 +291,6 @@ void TextFileWriter::Close() {
 }
 
 bool ReadTextFileIfExists(const std::string& path, std::string& text) {
-  text.clear();
   // Most names are written as they stand on disk: try that first and resolve
   // the Windows way only when it is not there.
   std::string disk = Cp1251ToUtf8(path);
@@ -309,13 +308,18 @@ bool ReadTextFileIfExists(const std::string& path, std::string& text) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno != ENOENT && errno != ENOTDIR) ThrowIo(errno);
   }
-  if (fd < 0) return false;
+  if (fd < 0) {
+    text.clear();
+    return false;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder is no file
     ::close(fd);
+    text.clear();
     return false;
   }
-  // One read of the size the file has now.
+  // One read of the size the file has now, into what `text` already holds
+  // (a buffer reused for the same file is neither allocated nor cleared).
   text.resize(static_cast<std::size_t>(st.st_size));
   std::size_t size = 0;
   int err = 0;

@@ -1,5 +1,7 @@
 #include "platform/graphics.h"
 
+#include <sys/stat.h>
+
 #include <QFontMetrics>
 #include <QImageReader>
 #include <cmath>
@@ -128,6 +130,37 @@ TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 
 TPicture::~TPicture() = default;
 
+namespace {
+
+// The decoders do not change while the program runs; asking Qt for them
+// walks its plugins every time.
+bool HasDecoder(const QByteArray& format) {
+  static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+  return formats.contains(format);
+}
+
+// The builders load each picture twice: into the measuring image for its
+// natural size, then into the object itself. The last decoded picture is
+// kept with the identity and modification time of its file, so the second
+// load of an unchanged file takes the same pixels without decoding them again.
+struct LastDecoded {
+  std::string disk;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  QByteArray format;
+  QImage image;
+
+  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+  bool Matches(const std::string& d, const struct stat& st, const QByteArray& f) const {
+    return !image.isNull() && d == disk && f == format && st.st_dev == device && st.st_ino == inode &&
+           st.st_size == size && Same(st.st_mtim, modified);
+  }
+};
+
+}  // namespace
+
 void TPicture::LoadFromFile(const std::string& path) {
   // The extension chooses the decoder, before the file is even opened.
   size_t sep = path.find_last_of("/\\");
@@ -135,17 +168,26 @@ void TPicture::LoadFromFile(const std::string& path) {
   size_t dot = name.rfind('.');
   std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
   QByteArray format = QByteArray::fromStdString(ext);
-  if (ext.empty() || !QImageReader::supportedImageFormats().contains(format))
+  if (ext.empty() || !HasDecoder(format))
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
 
   std::string disk = ResolvePath(path);
-  if (!FileExists(path)) throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
-  QImageReader reader(QString::fromUtf8(disk), format);
-  reader.setAutoDetectImageFormat(false);
-  reader.setAutoTransform(false);
-  QImage image = reader.read();
-  if (image.isNull())
-    throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
+  struct stat st;
+  if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
+  static LastDecoded last;
+  QImage image;
+  if (last.Matches(disk, st, format)) {
+    image = last.image;
+  } else {
+    QImageReader reader(QString::fromUtf8(disk), format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    image = reader.read();
+    if (image.isNull())
+      throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
+    last = LastDecoded{disk, st.st_dev, st.st_ino, st.st_size, st.st_mtim, format, image};
+  }
   impl_->image = std::move(image);
   impl_->Reset();
   if (OnChange) {

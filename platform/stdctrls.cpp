@@ -36,43 +36,62 @@ QString Shown(const QString& raw) {
 
 int LineWidth(const QFontMetrics& fm, const QString& raw) { return fm.horizontalAdvance(Shown(raw)); }
 
-// The lines of a caption. Lines end at line breaks; with word wrap, a line
-// also ends before a word that would pass the width, breaking only at blanks
-// (the blanks at such a break are dropped). A word longer than the width
-// stands alone on its line and makes it wider.
-QStringList LabelLines(const QFontMetrics& fm, const QString& text, bool wordWrap, int width) {
-  QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
-  if (!wordWrap) return paragraphs;
+// The lines of a caption, with the width of each as shown. Lines end at line
+// breaks; with word wrap, a line also ends before a word that would pass the
+// width, breaking only at blanks (the blanks at such a break are dropped). A
+// word longer than the width stands alone on its line and makes it wider.
+struct CaptionLines {
   QStringList lines;
+  QList<int> widths;
+  void Add(const QString& line, int width) {
+    lines << line;
+    widths << width;
+  }
+};
+
+CaptionLines LabelLines(const QFontMetrics& fm, const QString& text, bool wordWrap, int width) {
+  const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+  CaptionLines out;
   for (const QString& para : paragraphs) {
     qsizetype pos = 0;
     const qsizetype n = para.size();
-    if (n == 0) {
-      lines << QString();
+    if (n == 0 || !wordWrap) {
+      out.Add(para, n == 0 ? 0 : LineWidth(fm, para));
       continue;
     }
     while (pos < n) {
+      // What is left fits as a whole: it is the last line (measuring is the
+      // slow part, and most lines of a task fit).
+      const QString rest = para.mid(pos);
+      const int restWidth = LineWidth(fm, rest);
+      if (restWidth <= width) {
+        out.Add(rest, restWidth);
+        break;
+      }
       // Take words while they fit; the first word of a line is always taken.
       qsizetype end = pos;
       qsizetype lastFit = -1;
+      int lastFitWidth = 0;
       while (end < n) {
         qsizetype wordEnd = end;
         while (wordEnd < n && para[wordEnd] == u' ') ++wordEnd;  // blanks before the word
         while (wordEnd < n && para[wordEnd] != u' ') ++wordEnd;  // the word
-        if (lastFit >= 0 && LineWidth(fm, para.mid(pos, wordEnd - pos)) > width) break;
+        const int w = wordEnd == n ? restWidth : LineWidth(fm, para.mid(pos, wordEnd - pos));
+        if (lastFit >= 0 && w > width) break;
         lastFit = wordEnd;
+        lastFitWidth = w;
         end = wordEnd;
       }
       if (end >= n) {
-        lines << para.mid(pos);
+        out.Add(rest, restWidth);
         break;
       }
-      lines << para.mid(pos, lastFit - pos);
+      out.Add(para.mid(pos, lastFit - pos), lastFitWidth);
       pos = lastFit;
       while (pos < n && para[pos] == u' ') ++pos;  // the blanks at the break go
     }
   }
-  return lines;
+  return out;
 }
 
 }  // namespace
@@ -80,10 +99,10 @@ QStringList LabelLines(const QFontMetrics& fm, const QString& text, bool wordWra
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width) {
   QFontMetrics fm(font);
   // An empty caption still measures one line (as a blank).
-  QStringList lines = LabelLines(fm, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
+  const CaptionLines lines = LabelLines(fm, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
   int w = 0;
-  for (const QString& line : lines) w = std::max(w, LineWidth(fm, line));
-  return QSize(w, static_cast<int>(lines.size()) * fm.height());
+  for (int lineWidth : lines.widths) w = std::max(w, lineWidth);
+  return QSize(w, static_cast<int>(lines.lines.size()) * fm.height());
 }
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
@@ -138,7 +157,7 @@ void TLabel::Paint(PaintContext& context) {
   p.setFont(font);
   p.setPen(ToQColor(font_.Color()));
   int y = 0;
-  for (const QString& line : LabelLines(fm, ToQString(caption_), wordWrap_, width_)) {
+  for (const QString& line : LabelLines(fm, ToQString(caption_), wordWrap_, width_).lines) {
     p.drawText(QRect(0, y, 1000000, fm.height()), kLineFlags, line);
     y += fm.height();
   }

@@ -240,10 +240,11 @@ void TForm1::PlayVideo() {
   graph.RenderFile(VideoFileName);
 
   int vw = 0, vh = 0;
-  // A file without a picture (a sound only) gives no natural size: the window
-  // then keeps the sizes it has, whatever they are, rather than dividing by
-  // a zero size.
-  if (graph.GetVideoSize(vw, vh) && vw > 0 && vh > 0) {
+  // The natural size only matters for a size left at 0; asking for it waits
+  // for the first frame. A file without a picture (a sound only) gives no
+  // natural size: the window then keeps the sizes it has, whatever they are,
+  // rather than dividing by a zero size.
+  if ((w == 0 || h == 0) && graph.GetVideoSize(vw, vh) && vw > 0 && vh > 0) {
     if (h == 0 && w == 0) {
       h = vh;
       w = vw;

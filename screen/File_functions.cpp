@@ -1,6 +1,9 @@
 #include "screen/File_functions.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 #include "platform/cp1251.h"
@@ -83,15 +86,31 @@ class NoCaseMatcher {
 // A CR that does not end a line is dropped when the line is read, which can
 // join two parts of a line into a match the raw text does not show.
 bool HasLoneCr(std::string_view text) {
-  for (std::size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
-    if (p + 1 < text.size() && text[p + 1] != '\n') return true;
+  // Every line of a Windows file ends in CR LF, so looking CR up one by one
+  // would stop at every line: sixteen bytes are tested at once instead.
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; i + 16 < n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+    if (_mm_movemask_epi8(lone) != 0) return true;
+  }
+#endif
+  for (; i + 1 < n; ++i)
+    if (p[i] == '\r' && p[i + 1] != '\n') return true;
   return false;
 }
 
 enum class Match { Exact, NoCase };
+enum class Numbers { Needed, NotNeeded };
 
 // Calls visit(line, number) for every line of the file that contains the key
-// (each line once, in file order, numbered from 1) until it returns false. A
+// (each line once, in file order, numbered from 1 where `numbers` asks for
+// it, else 1) until it returns false. A
 // missing file has no lines; one that cannot be read raises EInOutError.
 //
 // The builders look keys up thousands of times per screen and every lookup
@@ -99,9 +118,11 @@ enum class Match { Exact, NoCase };
 // each hit is mapped back to its line; the result is what reading line by line
 // gives.
 template <class Visit>
-void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit) {
+void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit,
+                        Numbers numbers = Numbers::NotNeeded) {
   if (key.empty()) return;
-  std::string text;
+  // One buffer for every lookup: the same files are read again and again.
+  static thread_local std::string text;
   if (!vcl::ReadTextFileIfExists(fileName, text)) return;
 
   if (HasLoneCr(text) || key.find_first_of("\r\n") != std::string::npos) {
@@ -124,9 +145,11 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
     start = start == std::string_view::npos ? 0 : start + 1;
     std::size_t end = hay.find('\n', hit);
     if (end == std::string_view::npos) end = hay.size();
-    for (std::size_t p = hay.find('\n', counted); p != std::string_view::npos && p < start; p = hay.find('\n', p + 1))
-      ++number;
-    counted = start;
+    if (numbers == Numbers::Needed) {
+      for (std::size_t p = hay.find('\n', counted); p != std::string_view::npos && p < start; p = hay.find('\n', p + 1))
+        ++number;
+      counted = start;
+    }
     std::string_view line = hay.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!visit(line, number)) return;
@@ -203,10 +226,13 @@ int CountLinesNoCase(const std::string& fileName, const std::string& key) {
 
 int LineNumber(const std::string& fileName, const std::string& key) {
   int found = 0;
-  ForEachLineWithKey(fileName, key, Match::Exact, [&](std::string_view, int number) {
-    found = number;
-    return false;
-  });
+  ForEachLineWithKey(
+      fileName, key, Match::Exact,
+      [&](std::string_view, int number) {
+        found = number;
+        return false;
+      },
+      Numbers::Needed);
   return found;
 }
 
