@@ -62,6 +62,26 @@ TEST(GuiComponents, NamesAreUniqueIgnoringCaseWithinTheOwner) {
   EXPECT_NO_THROW(c->SetName("Picture1"));
 }
 
+TEST(GuiComponents, FreedAndRenamedComponentsGiveTheirNamesBack) {
+  TComponent owner(nullptr);
+  auto* a = new TComponent(&owner);
+  a->SetName("Nazhimalka1");
+  TComponent* gone = a;
+  FreeAndNil(gone);
+  EXPECT_EQ(owner.FindComponent("Nazhimalka1"), nullptr);
+  auto* b = new TComponent(&owner);
+  EXPECT_NO_THROW(b->SetName("NAZHIMALKA1"));  // the freed one's name is free again
+  b->SetName("URANazhimalka1");                 // and a rename frees the old one
+  auto* c = new TComponent(&owner);
+  EXPECT_NO_THROW(c->SetName("Nazhimalka1"));
+  EXPECT_EQ(owner.FindComponent("uranazhimalka1"), b);
+  EXPECT_EQ(owner.FindComponent("nazhimalka1"), c);
+  b->SetName("");  // no name takes no place
+  EXPECT_EQ(owner.FindComponent("URANazhimalka1"), nullptr);
+  auto* d = new TComponent(&owner);
+  EXPECT_NO_THROW(d->SetName("URANazhimalka1"));
+}
+
 TEST(GuiComponents, OwnerKeepsCreationOrderAndFreesLastCreatedFirst) {
   std::vector<std::string> log;
   {

@@ -189,6 +189,25 @@ TEST_F(GuiPaint, ShapesFillInsideTheirPenAndKeepSquareFormsSquare) {
   EXPECT_EQ(At(shot, 61, 10), 0xFFFFFFu);  // the default brush is white
 }
 
+TEST_F(GuiPaint, APictureFileChangedOnDiskIsDecodedAgain) {
+  // The same file loaded twice in a row (as the builders do: the measuring
+  // image, then the object) gives the same picture; once the file changes, the
+  // next load shows the new one.
+  const std::string file = Quadrants("p.png", 40, 20);
+  auto* first = Add<TImage>(0, 0, 40, 20);
+  auto* second = Add<TImage>(50, 0, 40, 20);
+  first->Picture().LoadFromFile(file);
+  second->Picture().LoadFromFile(file);
+  EXPECT_EQ(second->Picture().Width(), 40);
+  QImage changed(30, 25, QImage::Format_RGB32);
+  changed.fill(Qt::blue);
+  ASSERT_TRUE(changed.save(QString::fromStdString(file)));
+  second->Picture().LoadFromFile(file);
+  EXPECT_EQ(second->Picture().Width(), 30);
+  EXPECT_EQ(second->Picture().Height(), 25);
+  EXPECT_EQ(first->Picture().Width(), 40);  // what was loaded before stays
+}
+
 TEST_F(GuiPaint, PictureErrors) {
   std::string bad = Path("broken.png");
   {
