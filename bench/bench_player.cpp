@@ -38,6 +38,7 @@
 #include "platform/stdctrls.h"
 #include "player/vostrel_main.h"
 #include "screen/File_functions.h"
+#include "tests/support/xserver.h"
 
 namespace {
 
@@ -57,32 +58,7 @@ const QString kBare = QString(PELMORA_BINARY_DIR) + "/bench/bare_window";
 
 // ---- the program start under Xvfb ------------------------------------------
 
-class XServer {
- public:
-  XServer() {
-    xvfb_.setProgram("Xvfb");
-    xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-    xvfb_.start();
-    if (!xvfb_.waitForStarted(30000)) return;
-    QByteArray out;
-    const double end = NowMs() + 30000;
-    while (!out.contains('\n') && xvfb_.state() == QProcess::Running && NowMs() < end) {
-      xvfb_.waitForReadyRead(100);
-      out += xvfb_.readAllStandardOutput();
-    }
-    if (out.contains('\n')) display_ = ":" + QString::fromLatin1(out).trimmed();
-  }
-  ~XServer() {
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
-    xvfb_.waitForFinished(2000);
-  }
-  const QString& Display() const { return display_; }
-
- private:
-  QProcess xvfb_;
-  QString display_;
-};
+using testsupport::XServer;
 
 // Starts `program` in `workDir` and returns the milliseconds from its start to
 // the first paint it reports; nothing when it reports none.

@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "support/xserver.h"
+
 bool SendCloseBox(const QString& display, unsigned long window);  // e2e_x11.cpp
 
 namespace {
@@ -71,35 +73,7 @@ void MakeTask(const QString& work) {
   WriteTaskFile(task + "/lostpictures.txt", {"*screencolor*clMaroon#"});
 }
 
-class XServer {
- public:
-  XServer() {
-    // -displayfd makes the server pick a free display and tell us its number.
-    xvfb_.setProgram("Xvfb");
-    xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-    xvfb_.start();
-    if (!xvfb_.waitForStarted(30000)) return;
-    QByteArray out;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!out.contains('\n') && xvfb_.state() == QProcess::Running && std::chrono::steady_clock::now() < end) {
-      xvfb_.waitForReadyRead(100);
-      out += xvfb_.readAllStandardOutput();
-    }
-    if (!out.contains('\n')) return;
-    display_ = ":" + QString::fromLatin1(out).trimmed();
-  }
-  ~XServer() {
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
-    xvfb_.waitForFinished(2000);
-  }
-  const QString& Display() const { return display_; }
-  bool Ok() const { return display_.size() > 1; }
-
- private:
-  QProcess xvfb_;
-  QString display_;
-};
+using testsupport::XServer;
 
 class PlayerRun {
  public:
