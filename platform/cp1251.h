@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace vcl {
 
@@ -26,5 +27,17 @@ inline constexpr std::array<unsigned char, 256> kLowerCp1251 = MakeLowerCp1251Ta
 
 // Inline: the searches that ignore case lower bytes of whole files per lookup.
 inline unsigned char LowerCp1251Char(unsigned char c) { return detail::kLowerCp1251[c]; }
+
+// A whole text lowered the same way, into `out` (whose storage is reused).
+inline void LowerCp1251Into(std::string_view s, std::string& out) {
+  out.resize(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i)
+    out[i] = static_cast<char>(LowerCp1251Char(static_cast<unsigned char>(s[i])));
+}
+inline std::string LowerCp1251(std::string_view s) {
+  std::string out;
+  LowerCp1251Into(s, out);
+  return out;
+}
 
 }  // namespace vcl

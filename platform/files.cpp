@@ -34,12 +34,6 @@ namespace {
   }
 }
 
-std::string LowerCp1251(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = static_cast<char>(LowerCp1251Char(static_cast<unsigned char>(c)));
-  return r;
-}
-
 bool EntryExists(const std::string& utf8Path) {
   struct stat st;
   return ::lstat(utf8Path.c_str(), &st) == 0;
@@ -101,29 +95,32 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-// Reads the whole of an open file; returns 0 or the errno of the failure.
-int ReadAll(int fd, std::string& out) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  // Straight into the string: one read for a file that does not grow meanwhile.
+// Reads an open file of `expected` bytes (0: unknown, read to its end) into
+// `text`, whose storage is reused, and cuts it at its first Ctrl+Z; returns 0
+// or the errno of the failure.
+int ReadText(int fd, std::size_t expected, std::string& text) {
+  text.resize(expected > 0 ? expected : 4096);
   std::size_t size = 0;
-  out.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
   for (;;) {
-    if (size == out.size()) out.resize(out.size() * 2);
-    ssize_t n = ::read(fd, out.data() + size, out.size() - size);
+    if (size == text.size()) {
+      if (expected > 0) break;  // one read of the size the file has now
+      text.resize(text.size() * 2);
+    }
+    ssize_t n = ::read(fd, text.data() + size, text.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      out.clear();
-      return errno;
+      const int err = errno;
+      text.clear();
+      return err;
     }
     if (n == 0) break;
     size += static_cast<std::size_t>(n);
   }
-  out.resize(size);
+  text.resize(size);
+  std::size_t eof = text.find('\x1A');
+  if (eof != std::string::npos) text.resize(eof);
   return 0;
 }
-
 
 }  // namespace
 
@@ -219,11 +216,11 @@ struct TextFileReader::Impl {
 
 TextFileReader::TextFileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
   int fd = OpenOrThrow(ResolvePath(path), O_RDONLY);
-  int err = ReadAll(fd, impl_->data);
+  struct stat st;
+  int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (!err) err = ReadText(fd, static_cast<std::size_t>(st.st_size), impl_->data);
   ::close(fd);
   if (err) ThrowIo(err);
-  std::size_t eof = impl_->data.find('\x1A');
-  if (eof != std::string::npos) impl_->data.resize(eof);
   impl_->lines.emplace(impl_->data);
 }
 
@@ -318,29 +315,11 @@ bool ReadTextFileIfExists(const std::string& path, std::string& text) {
     text.clear();
     return false;
   }
-  // One read of the size the file has now, into what `text` already holds
-  // (a buffer reused for the same file is neither allocated nor cleared).
-  text.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t size = 0;
-  int err = 0;
-  while (size < text.size()) {
-    ssize_t n = ::read(fd, text.data() + size, text.size() - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    if (n == 0) break;
-    size += static_cast<std::size_t>(n);
-  }
+  // Into what `text` already holds: a buffer reused for the same file is
+  // neither allocated nor cleared.
+  const int err = ReadText(fd, static_cast<std::size_t>(st.st_size), text);
   ::close(fd);
-  if (err) {
-    text.clear();
-    ThrowIo(err);
-  }
-  text.resize(size);
-  std::size_t eof = text.find('\x1A');
-  if (eof != std::string::npos) text.resize(eof);
+  if (err) ThrowIo(err);
   return true;
 }
 

@@ -26,11 +26,7 @@ bool Contains(std::string_view line, std::string_view key) {
 
 // ASCII and Russian lower-casing in one step (the same as LowerCase followed
 // by LowerCyrillic).
-std::string LowerBoth(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(c)));
-  return r;
-}
+std::string LowerBoth(std::string_view s) { return vcl::LowerCp1251(s); }
 
 // Finds a key in a text, exactly or ignoring case. Every key begins with "*",
 // which stands everywhere in these files, so a search that stops at each
@@ -72,9 +68,7 @@ class NoCaseMatcher {
  public:
   explicit NoCaseMatcher(const std::string& key) : key_(LowerBoth(key)) {}
   bool operator()(std::string_view line) {
-    buffer_.resize(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i)
-      buffer_[i] = static_cast<char>(vcl::LowerCp1251Char(static_cast<unsigned char>(line[i])));
+    vcl::LowerCp1251Into(line, buffer_);
     return Contains(buffer_, key_);
   }
 
