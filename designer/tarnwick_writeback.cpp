@@ -60,7 +60,10 @@ struct Plan {
   bool flag = false;      // a numbered object's flag: a blank follows its "#"
   bool starEnds = true;   // a "*" (the next item's key) ends the value
   std::string insertLine;
-  int insertAt = 0;       // the line number the inserted line takes (0: first)
+  // Where it goes: right after (or in place of) the first line holding the
+  // mark (exact case), or first when no line holds it or there is no mark.
+  std::string placeMark;
+  bool placeAfter = true;
 };
 
 // Where the item stands in its line: [begin, end), and whether its "#" (both
@@ -151,15 +154,11 @@ bool ReplaceInFoundLine(const std::string& file, const Plan& plan, bool& written
   return true;
 }
 
-// The line number of the first line holding "*" O "*": a line inserted after
-// it takes the next number, or the first place when there is none.
-int AfterObject(const std::string& file, const std::string& object) {
-  const int a = screen::LineNumber(file, "*" + object + "*");
-  return a > 0 ? a + 1 : 0;
-}
-int AfterLineWith(const std::string& file, const std::string& text) {
-  const int a = screen::LineNumber(file, text);
-  return a > 0 ? a + 1 : 0;
+// The line number that the plan's inserted line takes (0: the first line).
+int InsertPlace(const std::string& file, const Plan& plan) {
+  if (plan.placeMark.empty()) return 0;
+  const int a = screen::LineNumber(file, plan.placeMark);
+  return plan.placeAfter && a > 0 ? a + 1 : a;
 }
 
 // The divisor and multiplier of a cell in division form: the text between
@@ -170,8 +169,8 @@ void SplitDivision(const std::string& v, std::string& d, std::string& m) {
 }
 
 // The plan of a cell; false for a property that has none.
-bool MakePlan(const std::string& file, const std::string& o, const std::string& p, const std::string& v,
-              const std::string& t, Plan& plan, bool& pixelMeasure) {
+bool MakePlan(const std::string& o, const std::string& p, const std::string& v, const std::string& t, Plan& plan,
+              bool& pixelMeasure) {
   pixelMeasure = false;
   if (IsMeasure(p)) {
     const bool place = p == "left" || p == "top";
@@ -193,7 +192,7 @@ bool MakePlan(const std::string& file, const std::string& o, const std::string& 
     }
     plan.key = o + plan.itemWord;
     plan.insertLine = "*" + o + plan.newItem;
-    plan.insertAt = AfterObject(file, o);
+    plan.placeMark = "*" + o + "*";
     return true;
   }
   if (p == "fontsize") {
@@ -205,7 +204,7 @@ bool MakePlan(const std::string& file, const std::string& o, const std::string& 
     plan.reach = Reach::Division;
     // One "#" more than the item: the readers stop at the first two.
     plan.insertLine = "*" + o + plan.newItem + "#";
-    plan.insertAt = AfterObject(file, o);
+    plan.placeMark = "*" + o + "*";
     return true;
   }
 
@@ -236,17 +235,19 @@ bool MakePlan(const std::string& file, const std::string& o, const std::string& 
   plan.insertLine = (StartsWith(plan.key, "*") ? plan.key : "*" + plan.key) + t + "#" + (plan.flag ? " " : "");
 
   if (p == "name") {
-    plan.insertAt = screen::LineNumber(file, "*" + o + "*");  // at the object's first line
+    plan.placeMark = "*" + o + "*";  // in place of the object's first line
+    plan.placeAfter = false;
   } else if (p == "replay") {
-    plan.insertAt = AfterLineWith(file, "*video*");
+    plan.placeMark = "*video*";
   } else if (p == "color" && o == "fon") {
-    plan.insertAt = AfterLineWith(file, "*fon*");
+    plan.placeMark = "*fon*";
   } else if (p == "sound" || p == "video") {
-    plan.insertAt = 0;
+    plan.placeMark.clear();
   } else if (p == "form") {
-    plan.insertAt = screen::LineNumber(file, o);  // the first line naming the object, or first
+    plan.placeMark = o;  // in place of the first line naming the object
+    plan.placeAfter = false;
   } else {
-    plan.insertAt = AfterObject(file, o);
+    plan.placeMark = "*" + o + "*";
   }
   return true;
 }
@@ -291,14 +292,18 @@ void WriteBackCell(const std::string& taskFolder, const std::string& screenCapti
 
   Plan plan;
   bool pixelMeasure = false;
-  if (!MakePlan(file, o, p, v, t, plan, pixelMeasure)) return;
+  if (!MakePlan(o, p, v, t, plan, pixelMeasure)) return;
   // A value typed with a "*" in it reaches to its "#" when it is read back,
   // so there a "*" cannot mark the next item.
   if (plan.newItem.find('*', plan.itemWord.size()) != std::string::npos) plan.starEnds = false;
 
+  // Without a line the old value is empty: an empty name, colour or text is
+  // what no line says already. (A measure item has its "#", so an empty size
+  // or place is inserted, and emptied division items with it.)
+  const bool sayNothing = plan.reach == Reach::BeforeHash && plan.newItem == plan.itemWord;
   bool written = false;
-  if (!ReplaceInFoundLine(file, plan, written) && vcl::FileExists(file)) {
-    screen::InsertLine(file, plan.insertLine, plan.insertAt);
+  if (!ReplaceInFoundLine(file, plan, written) && !sayNothing && vcl::FileExists(file)) {
+    screen::InsertLine(file, plan.insertLine, InsertPlace(file, plan));
     written = true;
   }
 
