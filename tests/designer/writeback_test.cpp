@@ -1,6 +1,7 @@
 #include "designer/tarnwick_writeback.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -86,6 +87,7 @@ const Case kCases[] = {
      "textwindow1_text", "", "*textwindow1*fontsize*70#1#", ""},
     {"an emptied colour replaces its item", kTexts, L({"*text1color*clRed# *text1font*Arial#"}), "text1_color", "",
      L({"*text1color*# *text1font*Arial#"}), ""},
+    {"a property of no key writes nothing", kPics, kRaw, "picture3_hint", "x", kRaw, "x"},
     {"a width has no centre form", kPics, L({"*picture3*name*a.bmp#"}), "picture3_width", "center",
      L({"*picture3*name*a.bmp#", "*picture3*widthinpixels*center#"}), "center"},
     {"left in pixels empties its division item although the pixel item is unchanged", kPics,
@@ -381,6 +383,17 @@ TEST_F(WriteBack, FailedReplaceLeavesTheFileWholeAndStops) {
     after[kPics] = before.at(kPics);
     EXPECT_EQ(after, before);
   }
+}
+
+TEST_F(WriteBack, ReadOnlyTaskFolderShowsTheErrorAndKeepsTheFiles) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders (the rename fault stands in)";
+  WriteRealisticTask(task);
+  const auto before = Files();
+  fs::permissions(task.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<PropertyCell> cells = TwoFileCells();
+  EXPECT_THROW(WriteBackCells(Folder(), designer::kEditingMain, cells), vcl::EInOutError);
+  fs::permissions(task.Path(), fs::perms::owner_all);
+  EXPECT_EQ(Files(), before);
 }
 
 }  // namespace
