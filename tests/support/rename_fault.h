@@ -1,6 +1,7 @@
 // Lets a test make rename(2) fail even when it runs as root: this file
 // defines rename() for the whole test program. The definition is weak, so
-// several test files of one executable may include it; they share one queue. Queued errors are returned by the next
+// that several source files of one test executable may include it; the
+// linker keeps one. Queued errors are returned by the next
 // calls in order (0 = do the real rename); with nothing queued every call is
 // real.
 #pragma once
