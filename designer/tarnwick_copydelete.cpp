@@ -81,9 +81,9 @@ std::size_t ItemEnd(std::string_view low, std::size_t p, std::string_view object
     if (star != std::string_view::npos && star < hash) {
       const std::string_view property = low.substr(value + 1, star - value - 1);
       fontSize = property == "fontsize";
-      const std::string_view division_word = "indivision";
-      division = fontSize || (property.size() >= division_word.size() &&
-                              property.substr(property.size() - division_word.size()) == division_word);
+      const std::string_view divisionWord = "indivision";
+      division = fontSize || (property.size() >= divisionWord.size() &&
+                              property.substr(property.size() - divisionWord.size()) == divisionWord);
       value = star + 1;
     } else {
       value += 1;
