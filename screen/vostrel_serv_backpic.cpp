@@ -40,13 +40,6 @@ Size NaturalSize(BuilderHost& host, const std::string& name) {
   return {servant.Width(), servant.Height()};
 }
 
-template <class T>
-T* NewControl(BuilderHost& host) {
-  T* control = new T(&host.Form1());
-  control->SetParent(&host.Form1());
-  return control;
-}
-
 void SetHint(BuilderHost& host, vcl::TControl& control, ObjectKind kind, const std::string& fileName) {
   const std::string hint = host.HintFor(kind, control.Name(), fileName, 0);
   if (hint.empty()) return;
