@@ -7,12 +7,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/dispatch_private.h"
+#include "platform/probes_private.h"
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
@@ -111,39 +110,6 @@ WinControlImpl* MakeFormImpl() {
 
 FormWindow* WindowOf(const TForm* f) {
   return f->Impl() ? static_cast<FormWindow*>(f->Impl()->widget.data()) : nullptr;
-}
-
-// Benchmark probe, not a feature: with PELMORA_BENCH_FIRST_PAINT set in the
-// environment, the first paint of the main form after its first activation
-// handler has returned prints the steady clock's reading in milliseconds
-// (CLOCK_MONOTONIC, the same clock for every process) and ends the program.
-// The benchmark subtracts its own reading taken when it started the process.
-class FirstPaintProbe : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !fired_) {
-      fired_ = true;
-      // Runs once this paint, the children's and the flush are all done.
-      QTimer::singleShot(0, [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
-        std::fflush(stdout);
-        Application->Terminate();
-      });
-    }
-    return false;
-  }
-  bool fired_ = false;
-};
-
-void ArmFirstPaintProbe(TForm* form) {
-  static bool armed = false;
-  if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
-  armed = true;
-  if (FormWindow* w = WindowOf(form)) w->client->installEventFilter(new FirstPaintProbe(w->client));
 }
 
 void ActivateWindowOf(TControl* control) {
@@ -373,7 +339,7 @@ void TForm::DoActivate() {
   if (FormWindow* w = WindowOf(this)) w->activateWindow();
   TNotifyEvent h = OnActivate;
   if (h) Dispatch(this, [&] { h(this); });
-  ArmFirstPaintProbe(this);
+  ProbeFormActivated(this);
 }
 
 bool TForm::DoClose() {
