@@ -238,6 +238,8 @@ class MouseHook : public QObject {
     }
     TWinControl* control = ControlOfWidget(widget);
     if (!control) return false;
+    // A disabled control takes no mouse input at all.
+    if (!widget->isEnabled() && event->type() != QEvent::ToolTip && event->type() != QEvent::MouseMove) return true;
     EventScope scope;
     switch (event->type()) {
       case QEvent::MouseButtonPress:
