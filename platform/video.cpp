@@ -24,6 +24,7 @@
 #include "platform/media_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
+#include "platform/video_image.h"
 #include "platform/video_private.h"
 
 namespace vcl {
@@ -56,7 +57,7 @@ void VideoSurface::SetFrame(const QVideoFrame& frame) {
 }
 
 QImage VideoSurface::CurrentImage() {
-  if (image_.isNull() && frame_.isValid()) image_ = frame_.toImage();
+  if (image_.isNull() && frame_.isValid()) image_ = VideoFrameImage(frame_);
   return image_;
 }
 
