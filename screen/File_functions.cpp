@@ -29,21 +29,23 @@ bool Contains(std::string_view line, std::string_view key) {
 // by LowerCyrillic).
 std::string LowerBoth(std::string_view s) { return vcl::LowerCp1251(s); }
 
-// How often a byte stands in description files, roughly: blanks, "*", "#",
-// digits and the letters of the keys' words most, other bytes (capitals,
-// Russian letters, punctuation) least. The search anchors on the key's
-// rarest bytes by this rank.
+// How much a byte of a key tells its lines apart in description files,
+// where every line is made of the same few words: the numbers of the keys
+// most (0), then bytes other than the keys' words (1), the rarer letters
+// (2), the common ones (3) and blanks, "*" and "#" least (4).
 int Commonness(unsigned char c) {
-  static constexpr std::string_view kByFrequency = " *#etinrsaolcu0123456789pdmhgfwbyvkxjqz";
-  const std::size_t at = kByFrequency.find(static_cast<char>(c));
-  return at == std::string_view::npos ? -1 : static_cast<int>(kByFrequency.size() - at);
+  if (c >= '0' && c <= '9') return 0;
+  if (c == ' ' || c == '*' || c == '#') return 4;
+  if (std::string_view("etinrsaolcu").find(static_cast<char>(c)) != std::string_view::npos) return 3;
+  if (c >= 'a' && c <= 'z') return 2;
+  return 1;
 }
 
 // Finds a key in a text, exactly or ignoring case, and in the same pass the
 // first lone CR (a CR not followed by LF). Every key begins with "*", which
 // stands everywhere in these files, so the search looks, sixteen places at a
-// time, for two of the key's rarest bytes at their distances in the key, and
-// compares the whole key only where both are found.
+// time, for two of the key's most telling bytes at their distance in the
+// key, and compares the whole key only where both are found.
 class KeySearch {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -62,17 +64,17 @@ class KeySearch {
     fold_ = ignoreCase_ ? vcl::detail::kLowerCp1251.data() : kSame.data();
     const std::size_t m = key_.size();
     if (m == 0) return;
-    // The rarest byte, then the rarest at another place and of another value
-    // where there is one.
+    // The most telling byte (the last of them), then the most telling at
+    // another place (the farthest of them).
     auto rank = [&](std::size_t i) { return Commonness(Byte(key_[i])); };
     for (std::size_t i = 1; i < m; ++i)
-      if (rank(i) < rank(first_)) first_ = i;
-    second_ = first_;
+      if (rank(i) <= rank(first_)) first_ = i;
+    auto distance = [&](std::size_t i) { return i > first_ ? i - first_ : first_ - i; };
+    second_ = first_ == 0 ? m - 1 : 0;
     for (std::size_t i = 0; i < m; ++i) {
-      if (i == first_ || key_[i] == key_[first_]) continue;
-      if (second_ == first_ || rank(i) < rank(second_)) second_ = i;
+      if (i == first_) continue;
+      if (rank(i) < rank(second_) || (rank(i) == rank(second_) && distance(i) > distance(second_))) second_ = i;
     }
-    if (second_ == first_) second_ = first_ == 0 ? m - 1 : 0;
     Variants(Byte(key_[first_]), a1_, a2_);
     Variants(Byte(key_[second_]), b1_, b2_);
   }
