@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PELMORA_AVX2 1
+#endif
 #include <string_view>
 
 #include "platform/cp1251.h"
@@ -43,8 +47,8 @@ int Commonness(unsigned char c) {
 
 // Finds a key in a text, exactly or ignoring case, and in the same pass the
 // first lone CR (a CR not followed by LF). Every key begins with "*", which
-// stands everywhere in these files, so the search looks, sixteen places at a
-// time, for two of the key's most telling bytes at their distance in the
+// stands everywhere in these files, so the search looks, sixteen or thirty-two
+// places at a time, for two of the key's most telling bytes at their distance in the
 // key, and compares the whole key only where both are found.
 class KeySearch {
  public:
@@ -100,6 +104,10 @@ class KeySearch {
         if (LoneCrAt(text, i)) return hit.loneCr = i, hit;
     }
     std::size_t pos = from;  // the candidate place of the key
+#if defined(PELMORA_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && Blocks32(p, n, pos, lookForCr, hit)) return hit;
+#endif
 #if defined(__SSE2__)
     const std::size_t kMax = std::max(k1, k2);
     const __m128i a1 = _mm_set1_epi8(static_cast<char>(a1_)), a2 = _mm_set1_epi8(static_cast<char>(a2_));
@@ -118,12 +126,7 @@ class KeySearch {
         lone = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(atA, cr))));
       }
-      if ((candidates | lone) == 0) continue;
-      for (unsigned bits = candidates | lone; bits != 0; bits &= bits - 1) {
-        const unsigned bit = static_cast<unsigned>(__builtin_ctz(bits));
-        if (lone & (1u << bit)) return hit.loneCr = pos + bit + k1, hit;
-        if (Matches(p + pos + bit)) return hit.key = pos + bit, hit;
-      }
+      if ((candidates | lone) != 0 && Resolve(p, pos, candidates, lone, hit)) return hit;
     }
 #endif
     for (; pos + m <= n; ++pos) {
@@ -138,6 +141,44 @@ class KeySearch {
   }
 
  private:
+#if defined(PELMORA_AVX2)
+  // Thirty-two candidates at a time on processors that can, from `pos` on
+  // while every byte loaded is in the text; true when `hit` is found. `pos`
+  // ends where the search goes on with sixteen at a time.
+  __attribute__((target("avx2"))) bool Blocks32(const char* p, std::size_t n, std::size_t& pos, bool lookForCr,
+                                                Hit& hit) const {
+    const std::size_t m = key_.size(), k1 = first_, k2 = second_, kMax = std::max(k1, k2);
+    const __m256i a1 = _mm256_set1_epi8(static_cast<char>(a1_)), a2 = _mm256_set1_epi8(static_cast<char>(a2_));
+    const __m256i b1 = _mm256_set1_epi8(static_cast<char>(b1_)), b2 = _mm256_set1_epi8(static_cast<char>(b2_));
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    for (; pos + kMax + 33 <= n && pos + m + 31 <= n; pos += 32) {
+      const __m256i atA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos + k1));
+      const __m256i atB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos + k2));
+      const __m256i both =
+          _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(atA, a1), _mm256_cmpeq_epi8(atA, a2)),
+                           _mm256_or_si256(_mm256_cmpeq_epi8(atB, b1), _mm256_cmpeq_epi8(atB, b2)));
+      const unsigned candidates = static_cast<unsigned>(_mm256_movemask_epi8(both));
+      unsigned lone = 0;
+      if (lookForCr) {
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos + k1 + 1));
+        lone = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(atA, cr))));
+      }
+      if ((candidates | lone) != 0 && Resolve(p, pos, candidates, lone, hit)) return true;
+    }
+    return false;
+  }
+#endif
+  // The first lone CR or key among the candidates of a block starting at
+  // `pos`, in the text's order; true when there is one.
+  bool Resolve(const char* p, std::size_t pos, unsigned candidates, unsigned lone, Hit& hit) const {
+    for (unsigned bits = candidates | lone; bits != 0; bits &= bits - 1) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctz(bits));
+      if (lone & (1u << bit)) return hit.loneCr = pos + bit + first_, true;
+      if (Matches(p + pos + bit)) return hit.key = pos + bit, true;
+    }
+    return false;
+  }
   static unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
   static bool LoneCrAt(std::string_view text, std::size_t i) {
     return i + 1 < text.size() && text[i] == '\r' && text[i + 1] != '\n';
