@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "platform/bench_probe.h"
 #include "platform/qt_private.h"
 
 namespace vcl {
@@ -51,10 +52,11 @@ struct CaptionLines {
 
 // A paragraph wrapped: each line takes as many words as fit (at least one).
 // A text is never narrower than its beginning, so the count of words that
-// fit is searched for, starting from the previous line's count, doubling
-// the step while they fit, then halving it: a few measurements of about a
-// line each, near linear in the paragraph's length (measuring the rest of
-// the paragraph for every line would be quadratic).
+// fit is searched for: the whole paragraph first, then from the previous
+// line's count, doubling the step while they fit, then halving it. That is
+// a few measurements of about a line each, near linear in the paragraph's
+// length (measuring the rest of the paragraph for every line would be
+// quadratic).
 void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, CaptionLines& out) {
   const qsizetype n = para.size();
   // Where each word ends, with the blanks before it.
@@ -83,7 +85,11 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
         over = j;
       }
     };
-    probe(std::min(first + words - 1, last));
+    // Most lines of a task fit as a whole: the rest is measured first when
+    // it is the paragraph or not much longer than the previous line.
+    const qsizetype previous = out.lines.isEmpty() ? 0 : out.lines.back().size();
+    if (pos == 0 || n - pos <= 2 * previous + 16) probe(last);
+    if (fit < last && over - 1 >= first) probe(std::min(first + words - 1, over - 1));
     for (std::ptrdiff_t step = 1; over == last + 1 && fit < last; step *= 2) probe(std::min(fit + step, last));
     while (over - fit > 1) probe(fit + (over - fit) / 2);
     if (fit < first) {  // the first word alone is too wide: it is taken all the same
@@ -151,6 +157,7 @@ const LabelLayout& TLabel::Layout() {
   if (!layout_) layout_ = std::make_unique<LabelLayout>();
   LabelLayout& l = *layout_;
   if (!l.Holds(caption_, font, wordWrap_, width_)) {
+    const probe::Timer timer(probe::Phase::Labels);
     const QFontMetrics fm(font);
     l.caption = caption_;
     l.font = font;

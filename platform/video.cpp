@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
 #include "platform/qt_private.h"
@@ -315,6 +316,7 @@ void TFilterGraph::SetActive(bool active) {
 }
 
 void TFilterGraph::RenderFile(const std::string& fileName) {
+  const probe::Timer timer(probe::Phase::Media);
   impl_->Release();
   active_ = true;
   const std::string quoted = "\"" + fileName + "\"";
@@ -347,6 +349,7 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
 }
 
 void TFilterGraph::Play() {
+  const probe::Timer timer(probe::Phase::Media);
   if (!active_) return;
   impl_->OnPipeline([](Pipeline& p) { p.player.play(); });
 }
@@ -367,6 +370,7 @@ bool TFilterGraph::Playing() const {
 }
 
 bool TFilterGraph::GetVideoSize(int& width, int& height) {
+  const probe::Timer timer(probe::Phase::Media);
   if (!impl_->Alive() || !impl_->hasVideo) return false;
   const QSize size = impl_->NaturalSize();
   if (!size.isValid() || size.isEmpty()) return false;

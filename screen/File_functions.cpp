@@ -11,6 +11,7 @@
 #endif
 #include <string_view>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
@@ -250,6 +251,7 @@ template <class Visit>
 void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit,
                         Numbers numbers = Numbers::NotNeeded) {
   if (key.empty()) return;
+  const vcl::probe::Timer timer(vcl::probe::Phase::Lookups);
   // One buffer for every lookup: the same files are read again and again.
   static thread_local std::string text;
   if (!vcl::ReadTextFileIfExists(fileName, text)) return;
