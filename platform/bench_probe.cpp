@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace vcl::probe {
 
@@ -26,6 +28,14 @@ bool Enabled() {
 }
 
 double TotalMs(Phase phase) { return g_total[static_cast<int>(phase)]; }
+
+long PeakMemoryKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 Timer::Timer(Phase phase) : phase_(phase) {
   if (!Enabled() || g_depth[static_cast<int>(phase)]++ > 0) return;

@@ -10,6 +10,9 @@ enum class Phase { Lookups, Labels, Media, Activation, Count };
 
 bool Enabled();
 double TotalMs(Phase phase);
+// The most memory the process has held so far (resident, in KiB; 0 when
+// the system does not tell).
+long PeakMemoryKb();
 
 // Adds the time from its making to its end to `phase`, when enabled. Timers
 // of one phase may nest: only the outermost counts.
