@@ -48,9 +48,10 @@ int Commonness(unsigned char c) {
 
 // Finds a key in a text, exactly or ignoring case, and in the same pass the
 // first lone CR (a CR not followed by LF). Every key begins with "*", which
-// stands everywhere in these files, so the search looks, sixteen or thirty-two
-// places at a time, for two of the key's most telling bytes at their distance in the
-// key, and compares the whole key only where both are found.
+// stands everywhere in these files, so the search looks, sixteen or
+// thirty-two places at a time, for two of the key's most telling bytes at
+// their distance in the key, and compares the whole key only where both are
+// found.
 class KeySearch {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
