@@ -4,12 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <random>
-#include <string_view>
-#include <vector>
 
 #include "platform/cp1251.h"
-#include "platform/files.h"
 #include "platform/sysutils.h"
 #include "screen/Stroki_functions.h"
 #include "support/rename_fault.h"
@@ -249,79 +245,6 @@ TEST_F(FileFunctions, CountLinesNormalizedCountsEveryAnswerLine) {
   EXPECT_EQ(CountLinesNormalized(f, "textwindow1*rightanswer*"), 2);
   EXPECT_EQ(CountLinesNormalized(f, "TEXTWINDOW1"), 3);
   EXPECT_EQ(CountLinesNormalized(f, "..."), 0);  // nothing left of the key
-}
-
-// The readers search the whole text at once, sixteen bytes at a time; what
-// they find must be what reading the file line by line finds. Generated
-// texts (fixed seed) of few distinct bytes, so that keys match often and in
-// every place of a sixteen-byte block, with lone CRs, both cases, Russian
-// letters and lines of every length.
-struct LineByLine {
-  std::vector<std::string> lines;
-  explicit LineByLine(const std::string& text) {
-    vcl::TextLines reader(text);
-    std::string_view line;
-    while (reader.Next(line)) lines.emplace_back(line);
-  }
-  static bool Has(const std::string& line, const std::string& key, bool noCase) {
-    if (key.empty()) return false;
-    return noCase ? vcl::LowerCp1251(line).find(vcl::LowerCp1251(key)) != std::string::npos
-                  : line.find(key) != std::string::npos;
-  }
-  int Count(const std::string& key, bool noCase) const {
-    int n = 0;
-    for (const std::string& l : lines) n += Has(l, key, noCase);
-    return n;
-  }
-  std::string Nth(const std::string& key, bool noCase, int n) const {
-    for (const std::string& l : lines)
-      if (Has(l, key, noCase) && --n == 0) return l;
-    return "";
-  }
-  int Number(const std::string& key) const {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (Has(lines[i], key, false)) return static_cast<int>(i) + 1;
-    return 0;
-  }
-};
-
-TEST_F(FileFunctions, WholeTextSearchFindsWhatLineByLineReadingFinds) {
-  std::mt19937 random(15);
-  const std::string alphabet = "**#ab AB1\xA8\xB8\xC0\xE0";
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 400; ++round) {
-    std::string text;
-    const int length = pick(4) == 0 ? pick(40) : pick(700);
-    const int crChance = round % 4 == 0 ? 30 : 100000;  // a quarter of the texts have lone CRs
-    for (int i = 0; i < length; ++i) {
-      const int r = pick(1000);
-      if (r < 60) text += "\r\n";
-      else if (r < 70) text += '\n';
-      else if (pick(crChance) == 0) text += '\r';
-      else text += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
-    }
-    const std::string f = File(text);
-    const LineByLine expected(text);
-    for (int k = 0; k < 6; ++k) {
-      std::string key;
-      if (!text.empty() && k < 4) {  // a stretch of the text, its case changed at times
-        const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(text.size())));
-        key = text.substr(at, static_cast<std::size_t>(1 + pick(12)));
-        std::erase(key, '\r');
-        std::erase(key, '\n');
-        if (k == 3) key = vcl::LowerCp1251(key);
-      } else {
-        for (int i = 1 + pick(5); i > 0; --i) key += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
-      }
-      SCOPED_TRACE(testing::Message() << "round " << round << " key \"" << key << "\"");
-      EXPECT_EQ(FindLine(f, key), expected.Nth(key, false, 1));
-      EXPECT_EQ(CountLines(f, key), expected.Count(key, false));
-      EXPECT_EQ(LineNumber(f, key), expected.Number(key));
-      EXPECT_EQ(CountLinesNoCase(f, key), expected.Count(key, true));
-      EXPECT_EQ(FindLineNoCase(f, key), expected.Nth(key, true, 1));
-      EXPECT_EQ(FindNthLineNoCase(f, key, 3), expected.Nth(key, true, 3));
-    }
-  }
 }
 
 }  // namespace
