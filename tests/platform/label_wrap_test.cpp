@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QStringList>
+#include <QWidget>
 
 #include <random>
 #include <string>
@@ -158,6 +159,15 @@ TEST(LabelWrap, LabelWithAMegabyteCaption) {
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 300; ++x) dark += qGray(shot.pixel(x, y)) < 128;
   EXPECT_GT(dark, 100);  // the first lines are drawn
+  // A paint of a part further down draws the lines there.
+  QWidget* widget = form.Impl()->widget;
+  QImage part(300, 60, QImage::Format_RGB32);
+  part.fill(Qt::white);
+  widget->render(&part, QPoint(), QRegion(0, 200, 300, 60));
+  int partDark = 0;
+  for (int y = 0; y < part.height(); ++y)
+    for (int x = 0; x < part.width(); ++x) partDark += qGray(part.pixel(x, y)) < 128;
+  EXPECT_GT(partDark, 100);
 }
 
 }  // namespace
