@@ -140,7 +140,7 @@ TEST(LabelWrap, MegabyteLineWrapsAsWordsThatFit) {
 // A label with such a caption sizes itself and paints, once wrapped.
 TEST(LabelWrap, LabelWithAMegabyteCaption) {
   vcl::TForm form(nullptr);
-  form.SetBounds(0, 0, 400, 300);
+  form.SetBounds(0, 0, 400, 600);
   form.Show();
   auto* label = new vcl::TLabel(&form);
   label->SetParent(&form);
@@ -163,7 +163,7 @@ TEST(LabelWrap, LabelWithAMegabyteCaption) {
   QWidget* widget = form.Impl()->widget;
   QImage part(300, 60, QImage::Format_RGB32);
   part.fill(Qt::white);
-  widget->render(&part, QPoint(), QRegion(0, 200, 300, 60));
+  widget->render(&part, QPoint(), QRegion(0, 450, 300, 60));
   int partDark = 0;
   for (int y = 0; y < part.height(); ++y)
     for (int x = 0; x < part.width(); ++x) partDark += qGray(part.pixel(x, y)) < 128;
