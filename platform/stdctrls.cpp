@@ -5,6 +5,9 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/bench_probe.h"
 #include "platform/qt_private.h"
 
@@ -52,11 +55,12 @@ struct CaptionLines {
 
 // A paragraph wrapped: each line takes as many words as fit (at least one).
 // A text is never narrower than its beginning, so the count of words that
-// fit is searched for: the whole paragraph first, then from the previous
-// line's count, doubling the step while they fit, then halving it. That is
-// a few measurements of about a line each, near linear in the paragraph's
-// length (measuring the rest of the paragraph for every line would be
-// quadratic).
+// fit is searched for: the whole paragraph first, then from a guess (the
+// share of the words that the width holds, or the previous line's count),
+// doubling the step away from it until the line's end is passed, then
+// halving it. That is a few measurements of about a line each, near linear
+// in the paragraph's length (measuring the rest of the paragraph for every
+// line would be quadratic).
 void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, CaptionLines& out) {
   const qsizetype n = para.size();
   // Where each word ends, with the blanks before it.
@@ -74,10 +78,11 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
     // The line up to word end `fit` fits, up to `over` does not (either may
     // be unknown yet: first - 1, last + 1).
     std::ptrdiff_t fit = first - 1, over = last + 1;
-    int fitWidth = 0, firstWidth = -1;
+    int fitWidth = 0, firstWidth = -1, restWidth = -1;
     auto probe = [&](std::ptrdiff_t j) {
       const int w = LineWidth(fm, para.mid(pos, ends[static_cast<std::size_t>(j)] - pos));
       if (j == first) firstWidth = w;
+      if (j == last) restWidth = w;
       if (w <= width) {
         fit = j;
         fitWidth = w;
@@ -89,8 +94,30 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
     // it is the paragraph or not much longer than the previous line.
     const qsizetype previous = out.lines.isEmpty() ? 0 : out.lines.back().size();
     if (pos == 0 || n - pos <= 2 * previous + 16) probe(last);
-    if (fit < last && over - 1 >= first) probe(std::min(first + words - 1, over - 1));
-    for (std::ptrdiff_t step = 1; over == last + 1 && fit < last; step *= 2) probe(std::min(fit + step, last));
+    if (fit < last && over - 1 >= first) {
+      // A first guess: the words within the share of the rest that the width
+      // holds when the rest was measured, else the previous line's count.
+      std::ptrdiff_t guess = first + words - 1;
+      if (restWidth > 0) {
+        const qsizetype target = pos + static_cast<qsizetype>(static_cast<double>(n - pos) * width / restWidth);
+        guess = (std::upper_bound(ends.begin() + first, ends.begin() + last, target) - ends.begin()) - 1;
+      }
+      probe(std::clamp(guess, first, over - 1));
+      // From there, steps doubling away from the guess until the line's end
+      // is passed, then halving.
+      if (fit >= first) {
+        for (std::ptrdiff_t step = 1; fit + step < over; step *= 2) {
+          probe(fit + step);
+          if (over == fit + step) break;
+        }
+      } else {
+        for (std::ptrdiff_t step = 1; over - step > fit && over - step >= first; step *= 2) {
+          const std::ptrdiff_t j = over - step;
+          probe(j);
+          if (fit == j) break;
+        }
+      }
+    }
     while (over - fit > 1) probe(fit + (over - fit) / 2);
     if (fit < first) {  // the first word alone is too wide: it is taken all the same
       fit = first;
