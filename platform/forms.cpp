@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/dispatch_private.h"
@@ -338,7 +339,10 @@ void TForm::DoCreate() {
 void TForm::DoActivate() {
   if (FormWindow* w = WindowOf(this)) w->activateWindow();
   TNotifyEvent h = OnActivate;
-  if (h) Dispatch(this, [&] { h(this); });
+  {
+    probe::Timer timer(probe::Phase::Activation);
+    if (h) Dispatch(this, [&] { h(this); });
+  }
   ProbeFormActivated(this);
 }
 

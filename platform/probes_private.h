@@ -11,8 +11,10 @@ class TForm;
 // set, the first paint of the main form after its first activation prints
 // "first paint " and the steady clock's reading in milliseconds
 // (CLOCK_MONOTONIC, the same clock for every process), then ends the
-// program. The player benchmark subtracts its own reading taken when it
-// started the process.
+// program. Just before it, a "phases" line gives the time spent in lookups,
+// labels, media and the activation handler (see bench_probe.h), the paint
+// itself and the peak memory. The player benchmark subtracts its own reading
+// taken when it started the process.
 void ProbeFormActivated(TForm* form);
 
 }  // namespace vcl

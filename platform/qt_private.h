@@ -100,5 +100,7 @@ std::string ApplicationTitle();
 // rules: a single "&" underlines the next character, "&&" shows one "&";
 // wrapped at word boundaries within `width` when wordWrap is on.
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width);
+// The lines of such a text as the label shows them.
+QStringList LabelTextLines(const QFont& font, const QString& text, bool wordWrap, int width);
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
 // Labels, edit fields, list boxes and push buttons.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@ namespace vcl {
 
 // Plain text only. A single "&" is not shown and underlines the next
 // character; "&&" shows one "&" (in drawing and in measuring alike).
+struct LabelLayout;
+
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
+  ~TLabel() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   // With AutoSize on the label takes the size of its caption; with WordWrap
@@ -29,10 +33,13 @@ class TLabel : public TGraphicControl {
 
  private:
   void AdjustBounds();
+  // The caption's lines, wrapped once per caption, font and width.
+  const LabelLayout& Layout();
   std::string caption_;
   bool autoSize_ = true;
   bool wordWrap_ = false;
   bool transparent_ = false;
+  std::unique_ptr<LabelLayout> layout_;
 };
 
 struct EditImpl;
