@@ -1,0 +1,281 @@
+#include "platform/picture_decoders.h"
+
+#include <sys/resource.h>
+
+#include <Magick++.h>
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace vcl {
+
+namespace {
+
+// ImageMagick's coder for each extension it takes here. The format is always
+// named: the library never guesses it from the bytes or the file name.
+const std::map<std::string, std::string>& MagickCoders() {
+  static const std::map<std::string, std::string> coders = {
+      {"tga", "TGA"}, {"vst", "TGA"}, {"icb", "TGA"}, {"vda", "TGA"},  // Truevision
+      {"pcx", "PCX"},                                                  // ZSoft Paintbrush
+      {"psd", "PSD"},                                                  // Photoshop
+      {"sgi", "SGI"}, {"rgb", "SGI"}, {"rgba", "SGI"}, {"bw", "SGI"},  // Silicon Graphics
+      {"pcd", "PCD"},                                                  // Kodak Photo CD
+      {"cut", "CUT"},                                                  // Dr. Halo
+      {"wmf", "WMF"},                                                  // Windows metafile
+  };
+  return coders;
+}
+
+bool IsEpsExtension(const std::string& ext) { return ext == "eps" || ext == "epsf" || ext == "epsi"; }
+
+// Qt's TGA reader takes only uncompressed files with the newer footer, so
+// that format goes to ImageMagick even though Qt names it.
+bool QtDecodesFully(const std::string& ext) {
+  static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+  return ext != "tga" && formats.contains(QByteArray::fromStdString(ext));
+}
+
+const QString& GhostscriptProgram() {
+  static const QString program = QStandardPaths::findExecutable("gs");
+  return program;
+}
+
+long long LimitBytes() { return static_cast<long long>(QImageReader::allocationLimit()) * 1024 * 1024; }
+
+// The whole file, or nothing when it cannot be read or is larger than any
+// picture within the limit could reasonably be.
+bool ReadWhole(const std::string& disk, QByteArray& bytes) {
+  QFile file(QString::fromUtf8(disk));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const long long limit = LimitBytes();
+  if (limit > 0 && file.size() > 2 * limit) return false;
+  bytes = file.readAll();
+  return !bytes.isEmpty();
+}
+
+bool WithinLimit(long long width, long long height) {
+  if (width <= 0 || height <= 0) return false;
+  const long long limit = PictureLimitPixels();
+  return limit <= 0 || (width <= limit && height <= limit / width);
+}
+
+// ---------------------------------------------------------------------------
+// ImageMagick
+
+void StartMagick() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Magick::InitializeMagick(nullptr);
+    // Per-process limits below the system policy: a picture larger than
+    // Qt's reader would take is refused before its pixels are made, and
+    // nothing is spilled to disk.
+    const long long pixels = PictureLimitPixels();
+    const long long bytes = LimitBytes();
+    if (pixels > 0) {
+      Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(pixels));
+      Magick::ResourceLimits::memory(static_cast<MagickCore::MagickSizeType>(2 * bytes));
+      Magick::ResourceLimits::map(static_cast<MagickCore::MagickSizeType>(4 * bytes));
+    }
+    Magick::ResourceLimits::disk(0);
+    Magick::ResourceLimits::listLength(16);
+    Magick::ResourceLimits::thread(1);
+  });
+}
+
+QImage ToQImage(Magick::Image& picture) {
+  const size_t w = picture.columns(), h = picture.rows();
+  if (!WithinLimit(static_cast<long long>(w), static_cast<long long>(h))) return {};
+  const MagickCore::ColorspaceType space = picture.colorSpace();
+  if (space != MagickCore::sRGBColorspace && space != MagickCore::RGBColorspace &&
+      space != MagickCore::GRAYColorspace && space != MagickCore::TransparentColorspace)
+    picture.colorSpace(MagickCore::sRGBColorspace);
+  QImage image(static_cast<int>(w), static_cast<int>(h),
+               picture.matte() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  // Row by row: QImage lines may be padded; "BGRA" is ARGB32's byte order
+  // here, and an opaque picture exports its alpha as 255.
+  for (size_t y = 0; y < h; ++y)
+    picture.write(0, static_cast<ssize_t>(y), w, 1, "BGRA", MagickCore::CharPixel,
+                  image.scanLine(static_cast<int>(y)));
+  return image;
+}
+
+// How a header or a whole picture is read: the first frame only, with the
+// format named; metafiles at the screen's 96 pixels to the inch, as Windows
+// draws them.
+void Prepare(Magick::Image& picture, const std::string& coder) {
+  picture.quiet(true);
+  picture.subImage(0);
+  picture.subRange(1);
+  if (coder == "WMF") picture.density(Magick::Geometry(96, 96));
+  picture.magick(coder);
+}
+
+QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder) {
+  StartMagick();
+  try {
+    Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
+    {
+      // The header alone first: a huge picture is refused before decoding.
+      Magick::Image header;
+      Prepare(header, coder);
+      header.ping(blob);
+      if (!WithinLimit(static_cast<long long>(header.columns()), static_cast<long long>(header.rows())))
+        return {};
+    }
+    Magick::Image picture;
+    Prepare(picture, coder);
+    picture.read(blob);
+    // Some formats (TGA) keep the order their rows were stored in and name
+    // the origin beside it; the picture is shown upright.
+    picture.autoOrient();
+    return ToQImage(picture);
+  } catch (const std::exception&) {
+    return {};  // Magick::Error (damaged, not of its type, over a limit) and allocation failures
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Encapsulated PostScript through Ghostscript: a process of its own, run
+// without a shell, the PostScript on its standard input, limited in memory,
+// processor time and page size; the page is the bounding box at 72 dpi.
+
+unsigned Le32(const QByteArray& b, int at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned>(p[3]) << 24);
+}
+
+// The PostScript part: the whole file, or the section a binary header with
+// previews points at.
+bool PostScriptOf(const QByteArray& file, QByteArray& ps) {
+  if (file.size() >= 30 && static_cast<unsigned char>(file[0]) == 0xC5 &&
+      static_cast<unsigned char>(file[1]) == 0xD0 && static_cast<unsigned char>(file[2]) == 0xD3 &&
+      static_cast<unsigned char>(file[3]) == 0xC6) {
+    const unsigned offset = Le32(file, 4), length = Le32(file, 8);
+    if (offset > static_cast<unsigned>(file.size()) || length > static_cast<unsigned>(file.size()) - offset)
+      return false;
+    ps = file.mid(static_cast<int>(offset), static_cast<int>(length));
+  } else {
+    ps = file;
+  }
+  return ps.startsWith("%!");
+}
+
+struct BoundingBox {
+  long long left = 0, bottom = 0, width = 0, height = 0;
+};
+
+// The first "%%BoundingBox:" comment with four numbers (one saying
+// "(atend)" is followed by the real one later in the file).
+bool FindBoundingBox(const QByteArray& ps, BoundingBox& box) {
+  static const QByteArray key = "%%BoundingBox:";
+  for (qsizetype at = ps.indexOf(key); at >= 0; at = ps.indexOf(key, at + key.size())) {
+    if (at > 0 && ps[at - 1] != '\n' && ps[at - 1] != '\r') continue;
+    qsizetype end = at + key.size();
+    while (end < ps.size() && ps[end] != '\n' && ps[end] != '\r') ++end;
+    const std::string line = ps.mid(at + key.size(), end - at - key.size()).toStdString();
+    double v[4];
+    const char* p = line.c_str();
+    int n = 0;
+    for (; n < 4; ++n) {
+      char* next = nullptr;
+      v[n] = std::strtod(p, &next);
+      if (next == p || !std::isfinite(v[n]) || std::fabs(v[n]) > 1e7) break;
+      p = next;
+    }
+    if (n < 4) continue;
+    box.left = static_cast<long long>(std::floor(v[0]));
+    box.bottom = static_cast<long long>(std::floor(v[1]));
+    box.width = static_cast<long long>(std::ceil(v[2])) - box.left;
+    box.height = static_cast<long long>(std::ceil(v[3])) - box.bottom;
+    return true;
+  }
+  return false;
+}
+
+QImage DecodeWithGhostscript(const QByteArray& file) {
+  QByteArray ps;
+  BoundingBox box;
+  if (!PostScriptOf(file, ps) || !FindBoundingBox(ps, box) || !WithinLimit(box.width, box.height)) return {};
+  const QString& program = GhostscriptProgram();
+  if (program.isEmpty()) return {};
+
+  QProcess gs;
+  gs.setProgram(program);
+  gs.setArguments({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dFIXEDMEDIA",
+                   QString("-g%1x%2").arg(box.width).arg(box.height), "-r72", "-sDEVICE=png16m",
+                   "-sstdout=%stderr", "-sOutputFile=-", "-c",
+                   QString("%1 %2 translate").arg(-box.left).arg(-box.bottom), "-f", "-"});
+  gs.setStandardErrorFile(QProcess::nullDevice());
+  const long long memory = std::max<long long>(LimitBytes() * 4, 512LL << 20);
+  gs.setChildProcessModifier([memory] {
+    const rlimit as{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
+    setrlimit(RLIMIT_AS, &as);
+    const rlimit cpu{20, 20};
+    setrlimit(RLIMIT_CPU, &cpu);
+  });
+  gs.start();
+  if (!gs.waitForStarted(10000)) return {};
+  gs.write(ps);
+  gs.closeWriteChannel();
+  if (!gs.waitForFinished(30000)) {
+    gs.kill();
+    gs.waitForFinished(5000);
+    return {};
+  }
+  if (gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) return {};
+  QByteArray png = gs.readAllStandardOutput();
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "png");
+  reader.setAutoDetectImageFormat(false);
+  QImage page = reader.read();  // the first page
+  if (page.isNull()) return {};
+  return page.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+PictureDecoder DecoderForExtension(const std::string& ext) {
+  if (ext.empty()) return PictureDecoder::None;
+  if (MagickCoders().count(ext)) return PictureDecoder::Magick;
+  if (IsEpsExtension(ext)) return GhostscriptProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Ghostscript;
+  if (QtDecodesFully(ext)) return PictureDecoder::Qt;
+  return PictureDecoder::None;
+}
+
+long long PictureLimitPixels() { return LimitBytes() / 4; }
+
+QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext) {
+  switch (decoder) {
+    case PictureDecoder::Qt: {
+      QImageReader reader(QString::fromUtf8(disk), QByteArray::fromStdString(ext));
+      reader.setAutoDetectImageFormat(false);
+      reader.setAutoTransform(false);
+      return reader.read();
+    }
+    case PictureDecoder::Magick: {
+      auto coder = MagickCoders().find(ext);
+      QByteArray bytes;
+      if (coder == MagickCoders().end() || !ReadWhole(disk, bytes)) return {};
+      return DecodeWithMagick(bytes, coder->second);
+    }
+    case PictureDecoder::Ghostscript: {
+      QByteArray bytes;
+      if (!ReadWhole(disk, bytes)) return {};
+      return DecodeWithGhostscript(bytes);
+    }
+    case PictureDecoder::None: break;
+  }
+  return {};
+}
+
+}  // namespace vcl
