@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "platform/window_manager.h"
 
 namespace vcl {
 
@@ -241,12 +243,22 @@ void TForm::SetWindowState(TWindowState state) {
   if (!w || !visible_) return;
   switch (state) {
     case TWindowState::wsMaximized: {
-      // Without a window manager nothing maximises the window: the form takes
-      // the screen's work area itself (as its outer frame).
       QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+      const QSize before = w->size();
       w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
       if (!w->isVisible()) w->show();
-      if (s) {
+      if (WindowManagerMaximises()) {
+        // The window manager maximises it, title bar on screen, and keeps it
+        // so; its new size arrives a little later. The handlers that run next
+        // (the first activation builds the screen) measure the client area,
+        // so wait for it, boundedly and without taking user input.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000 && (w->size() == before || w->frameGeometry() == w->geometry()))
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+      } else if (s) {
+        // Without a window manager nothing maximises the window: the form
+        // takes the screen's work area itself (as its outer frame).
         QRect avail = s->availableGeometry();
         left_ = avail.x();
         top_ = avail.y();
