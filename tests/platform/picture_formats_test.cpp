@@ -160,6 +160,9 @@ const char kVectorEps[] =
 class PictureFormats : public ::testing::Test {
  public:
   void SetUp() override {
+    // The generators, and Ghostscript, which the loader runs for EPS.
+    for (const char* tool : {"convert", "pamtotga", "ppmtopcx", "pnmtosgi", "pnmtops", "gs"})
+      ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing: scripts/setup.sh installs it";
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(Source(Kind::Colour).save(Path("colour.png")));
     ASSERT_TRUE(Source(Kind::Colour).save(Path("colour.ppm")));
