@@ -6,8 +6,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -59,6 +62,11 @@ bool ReadWhole(const std::string& disk, QByteArray& bytes) {
   if (limit > 0 && file.size() > 2 * limit) return false;
   bytes = file.readAll();
   return !bytes.isEmpty();
+}
+
+unsigned Le32(const QByteArray& b, int at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned>(p[3]) << 24);
 }
 
 bool WithinLimit(long long width, long long height) {
@@ -144,14 +152,84 @@ QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder) {
 }
 
 // ---------------------------------------------------------------------------
-// Encapsulated PostScript through Ghostscript: a process of its own, run
-// without a shell, the PostScript on its standard input, limited in memory,
-// processor time and page size; the page is the bounding box at 72 dpi.
+// Helper programs (Ghostscript, the metafile converter): run without a shell,
+// with fixed arguments, limited in memory and processor time and waited for
+// boundedly. Their output on standard output, or nothing when they failed.
 
-unsigned Le32(const QByteArray& b, int at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned>(p[3]) << 24);
+bool RunHelper(const QString& program, const QStringList& args, const QByteArray& input, QByteArray& output) {
+  QProcess helper;
+  helper.setProgram(program);
+  helper.setArguments(args);
+  helper.setStandardErrorFile(QProcess::nullDevice());
+  const long long memory = std::max<long long>(LimitBytes() * 4, 512LL << 20);
+  helper.setChildProcessModifier([memory] {
+    const rlimit as{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
+    setrlimit(RLIMIT_AS, &as);
+    const rlimit cpu{20, 20};
+    setrlimit(RLIMIT_CPU, &cpu);
+  });
+  helper.start();
+  if (!helper.waitForStarted(10000)) return false;
+  helper.write(input);
+  helper.closeWriteChannel();
+  if (!helper.waitForFinished(30000)) {
+    helper.kill();
+    helper.waitForFinished(5000);
+    return false;
+  }
+  if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) return false;
+  output = helper.readAllStandardOutput();
+  return true;
 }
+
+// ---------------------------------------------------------------------------
+// Enhanced metafiles: libemf2svg's converter (a process of its own, so that
+// its bundled metafile library never meets the one ImageMagick loads for
+// WMF) turns the records into SVG; Qt draws that at the size Windows gives
+// the metafile on a 96-dpi screen (its frame, kept in hundredths of a
+// millimetre). What no record paints stays clear.
+
+const QString& EmfConverterProgram() {
+  static const QString program = QStandardPaths::findExecutable("emf2svg-conv");
+  return program;
+}
+
+QImage DecodeEmf(const QByteArray& bytes) {
+  // EMR_HEADER: type 1, its size, the bounds, then the frame; " EMF" at 40.
+  if (bytes.size() < 88 || Le32(bytes, 0) != 1 || Le32(bytes, 40) != 0x464D4520) return {};
+  const auto frame = [&](int at) { return static_cast<long long>(static_cast<qint32>(Le32(bytes, at))); };
+  const long long w = std::llround(static_cast<double>(frame(32) - frame(24)) * 96.0 / 2540.0);
+  const long long h = std::llround(static_cast<double>(frame(36) - frame(28)) * 96.0 / 2540.0);
+  if (!WithinLimit(w, h) || EmfConverterProgram().isEmpty()) return {};
+  // The converter reads and writes named files only: ours, in a folder of
+  // our own.
+  QTemporaryDir folder;
+  if (!folder.isValid()) return {};
+  const QString in = folder.filePath("picture.emf"), out = folder.filePath("picture.svg");
+  {
+    QFile file(in);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  }
+  QByteArray ignored;
+  if (!RunHelper(EmfConverterProgram(), {"-p", "-w", QString::number(w), "-h", QString::number(h), "-i", in, "-o", out},
+                 QByteArray(), ignored))
+    return {};
+  QFile file(out);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QSvgRenderer renderer(file.readAll());
+  if (!renderer.isValid()) return {};
+  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// ---------------------------------------------------------------------------
+// Encapsulated PostScript through Ghostscript, the PostScript on its standard
+// input, the page fixed to the bounding box at 72 dpi.
 
 // The PostScript part: the whole file, or the section a binary header with
 // previews points at.
@@ -208,31 +286,13 @@ QImage DecodeWithGhostscript(const QByteArray& file) {
   const QString& program = GhostscriptProgram();
   if (program.isEmpty()) return {};
 
-  QProcess gs;
-  gs.setProgram(program);
-  gs.setArguments({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dFIXEDMEDIA",
-                   QString("-g%1x%2").arg(box.width).arg(box.height), "-r72", "-sDEVICE=png16m",
-                   "-sstdout=%stderr", "-sOutputFile=-", "-c",
-                   QString("%1 %2 translate").arg(-box.left).arg(-box.bottom), "-f", "-"});
-  gs.setStandardErrorFile(QProcess::nullDevice());
-  const long long memory = std::max<long long>(LimitBytes() * 4, 512LL << 20);
-  gs.setChildProcessModifier([memory] {
-    const rlimit as{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
-    setrlimit(RLIMIT_AS, &as);
-    const rlimit cpu{20, 20};
-    setrlimit(RLIMIT_CPU, &cpu);
-  });
-  gs.start();
-  if (!gs.waitForStarted(10000)) return {};
-  gs.write(ps);
-  gs.closeWriteChannel();
-  if (!gs.waitForFinished(30000)) {
-    gs.kill();
-    gs.waitForFinished(5000);
+  QByteArray png;
+  if (!RunHelper(program,
+                 {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dFIXEDMEDIA",
+                  QString("-g%1x%2").arg(box.width).arg(box.height), "-r72", "-sDEVICE=png16m", "-sstdout=%stderr",
+                  "-sOutputFile=-", "-c", QString("%1 %2 translate").arg(-box.left).arg(-box.bottom), "-f", "-"},
+                 ps, png))
     return {};
-  }
-  if (gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) return {};
-  QByteArray png = gs.readAllStandardOutput();
   QBuffer buffer(&png);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "png");
@@ -247,6 +307,7 @@ QImage DecodeWithGhostscript(const QByteArray& file) {
 PictureDecoder DecoderForExtension(const std::string& ext) {
   if (ext.empty()) return PictureDecoder::None;
   if (MagickCoders().count(ext)) return PictureDecoder::Magick;
+  if (ext == "emf") return EmfConverterProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Emf;
   if (IsEpsExtension(ext)) return GhostscriptProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Ghostscript;
   if (QtDecodesFully(ext)) return PictureDecoder::Qt;
   return PictureDecoder::None;
@@ -267,6 +328,11 @@ QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std:
       QByteArray bytes;
       if (coder == MagickCoders().end() || !ReadWhole(disk, bytes)) return {};
       return DecodeWithMagick(bytes, coder->second);
+    }
+    case PictureDecoder::Emf: {
+      QByteArray bytes;
+      if (!ReadWhole(disk, bytes)) return {};
+      return DecodeEmf(bytes);
     }
     case PictureDecoder::Ghostscript: {
       QByteArray bytes;

@@ -1,14 +1,15 @@
 // The decoders behind the picture loader's extension table. Qt's own readers
 // take the formats they decode completely; the others go to ImageMagick
-// (read from memory with the format named, never by file name) or, for
-// Encapsulated PostScript, to a Ghostscript process of their own.
+// (read from memory with the format named, never by file name), enhanced
+// metafiles to libemf2svg and Qt's SVG renderer, and Encapsulated PostScript
+// to a Ghostscript process of their own.
 #pragma once
 #include <QImage>
 #include <string>
 
 namespace vcl {
 
-enum class PictureDecoder { None, Qt, Magick, Ghostscript };
+enum class PictureDecoder { None, Qt, Magick, Emf, Ghostscript };
 
 // The decoder chosen by a file extension (lower case, without the dot);
 // None when nothing here decodes that extension.

@@ -143,6 +143,30 @@ QByteArray Wmf() {
   return placeable + Le16(sum) + header + records;
 }
 
+// An enhanced metafile one inch wide and half an inch high (its frame in
+// hundredths of a millimetre): a red square at the left, a blue one at the
+// right, nothing painted between them. `frame` scales the frame alone.
+QByteArray Emf(int frame = 1) {
+  QByteArray records;
+  auto record = [&](quint32 type, std::initializer_list<quint32> params) {
+    records += Le32(type) + Le32(static_cast<quint32>(8 + 4 * params.size()));
+    for (quint32 v : params) records += Le32(v);
+  };
+  record(39, {1, 0, 0x0000FF, 0});  // red brush
+  record(37, {1});
+  record(37, {0x80000008});  // no pen
+  record(43, {0, 0, 36, 48});
+  record(39, {2, 0, 0xFF0000, 0});  // blue brush
+  record(37, {2});
+  record(43, {60, 0, 96, 48});
+  record(14, {0, 16, 20});
+  QByteArray header = Le32(1) + Le32(88) + Le32(0) + Le32(0) + Le32(95) + Le32(47);
+  header += Le32(0) + Le32(0) + Le32(static_cast<quint32>(2540 * frame)) + Le32(static_cast<quint32>(1270 * frame));
+  header += Le32(0x464D4520) + Le32(0x10000) + Le32(static_cast<quint32>(88 + records.size())) + Le32(9);
+  header += Le16(3) + Le16(0) + Le32(0) + Le32(0) + Le32(0) + Le32(960) + Le32(480) + Le32(254) + Le32(127);
+  return header + records;
+}
+
 // The binary header that Windows programs put before an EPS with previews.
 QByteArray DosEps(const QByteArray& ps) {
   QByteArray b = Le32(0xC6D3D0C5) + Le32(30) + Le32(static_cast<quint32>(ps.size())) + Le32(0) + Le32(0) + Le32(0) +
@@ -160,8 +184,8 @@ const char kVectorEps[] =
 class PictureFormats : public ::testing::Test {
  public:
   void SetUp() override {
-    // The generators, and Ghostscript, which the loader runs for EPS.
-    for (const char* tool : {"convert", "pamtotga", "ppmtopcx", "pnmtosgi", "pnmtops", "gs"})
+    // The generators, and the helpers the loader runs for EPS and EMF.
+    for (const char* tool : {"convert", "pamtotga", "ppmtopcx", "pnmtosgi", "pnmtops", "gs", "emf2svg-conv"})
       ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing: scripts/setup.sh installs it";
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(Source(Kind::Colour).save(Path("colour.png")));
@@ -376,9 +400,24 @@ TEST_F(PictureFormats, MetafileDrawnAtItsSizeOnScreen) {
   EXPECT_TRUE(Near(img.pixel(72, 24), qRgb(0, 0, 255), 8)) << Hex(img.pixel(72, 24));
 }
 
+TEST_F(PictureFormats, EnhancedMetafileDrawnAtItsFrameSizeClearWhereNothingIsPainted) {
+  Write("shape.emf", Emf());
+  TPicture pic;
+  ASSERT_NO_THROW(pic.LoadFromFile(File("shape.emf")));
+  EXPECT_EQ(pic.Width(), 96);
+  EXPECT_EQ(pic.Height(), 48);
+  const QImage& img = pic.impl()->image;
+  EXPECT_TRUE(Near(img.pixel(18, 24), qRgb(255, 0, 0), 8)) << Hex(img.pixel(18, 24));
+  EXPECT_EQ(qAlpha(img.pixel(18, 24)), 255);
+  EXPECT_TRUE(Near(img.pixel(78, 24), qRgb(0, 0, 255), 8)) << Hex(img.pixel(78, 24));
+  EXPECT_EQ(qAlpha(img.pixel(48, 24)), 0);
+  EXPECT_EQ(qAlpha(pic.impl()->Transparent().pixel(48, 24)), 0);
+  EXPECT_EQ(qAlpha(pic.impl()->Transparent().pixel(18, 24)), 255);
+}
+
 TEST_F(PictureFormats, ExtensionsWithoutADecoderAreUnknown) {
   ASSERT_TRUE(Source(Kind::Colour).save(Path("plain.png")));
-  for (const char* ext : {"psp", "cel", "rla", "emf", "xyz"}) {
+  for (const char* ext : {"psp", "cel", "rla", "xyz"}) {
     const QString name = QString("picture.") + ext;
     QFile::copy(Path("plain.png"), Path(name));
     TPicture pic;
@@ -413,6 +452,9 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
       {"bomb.tga", bomb},
       {"bomb.psd", psdBomb},
       {"bomb.eps", QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30000 30000\nshowpage\n")},
+      {"noise.emf", QByteArray(200, '\x01')},
+      {"cut.emf", Emf().left(60)},
+      {"bomb.emf", Emf(300)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
