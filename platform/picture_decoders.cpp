@@ -156,12 +156,13 @@ QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder) {
 // with fixed arguments, limited in memory and processor time and waited for
 // boundedly. Their output on standard output, or nothing when they failed.
 
-bool RunHelper(const QString& program, const QStringList& args, const QByteArray& input, QByteArray& output) {
+bool RunHelper(const QString& program, const QStringList& args, const QByteArray& input, QByteArray& output,
+               long long addressSpace = 0) {
   QProcess helper;
   helper.setProgram(program);
   helper.setArguments(args);
   helper.setStandardErrorFile(QProcess::nullDevice());
-  const long long memory = std::max<long long>(LimitBytes() * 4, 512LL << 20);
+  const long long memory = std::max<long long>({LimitBytes() * 4, 512LL << 20, addressSpace});
   helper.setChildProcessModifier([memory] {
     const rlimit as{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
     setrlimit(RLIMIT_AS, &as);
@@ -225,6 +226,46 @@ QImage DecodeEmf(const QByteArray& bytes) {
   renderer.render(&painter);
   painter.end();
   return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// ---------------------------------------------------------------------------
+// Wavefront RLA: ImageMagick's reader refuses these files, OpenImageIO's tool
+// reads them (and stores their rows bottom first as the format has them);
+// it works on named files, ours in a folder of our own, and gives PNG.
+
+const QString& OiioProgram() {
+  static const QString program = QStandardPaths::findExecutable("oiiotool");
+  return program;
+}
+
+quint16 Be16At(const QByteArray& b, int at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+  return static_cast<quint16>((p[0] << 8) | p[1]);
+}
+
+QImage DecodeRla(const QByteArray& bytes) {
+  // The header's active window (left, right, bottom, top) gives the size.
+  if (bytes.size() < 740 || OiioProgram().isEmpty()) return {};
+  const long long w = static_cast<qint16>(Be16At(bytes, 10)) - static_cast<qint16>(Be16At(bytes, 8)) + 1LL;
+  const long long h = static_cast<qint16>(Be16At(bytes, 14)) - static_cast<qint16>(Be16At(bytes, 12)) + 1LL;
+  if (!WithinLimit(w, h)) return {};
+  QTemporaryDir folder;
+  if (!folder.isValid()) return {};
+  const QString in = folder.filePath("picture.rla"), out = folder.filePath("picture.png");
+  {
+    QFile file(in);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  }
+  QByteArray ignored;
+  // The tool's libraries alone reserve most of a gigabyte of address space.
+  if (!RunHelper(OiioProgram(), {"--threads", "1", in, "-d", "uint8", "-o", out}, QByteArray(), ignored, 2LL << 30))
+    return {};
+  QImageReader reader(out, "png");
+  reader.setAutoDetectImageFormat(false);
+  QImage image = reader.read();
+  if (image.isNull() || image.width() != w || image.height() != h) return {};
+  return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                 : image.convertToFormat(QImage::Format_RGB32);
 }
 
 // ---------------------------------------------------------------------------
@@ -307,6 +348,7 @@ QImage DecodeWithGhostscript(const QByteArray& file) {
 PictureDecoder DecoderForExtension(const std::string& ext) {
   if (ext.empty()) return PictureDecoder::None;
   if (MagickCoders().count(ext)) return PictureDecoder::Magick;
+  if (ext == "rla") return OiioProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Rla;
   if (ext == "emf") return EmfConverterProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Emf;
   if (IsEpsExtension(ext)) return GhostscriptProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Ghostscript;
   if (QtDecodesFully(ext)) return PictureDecoder::Qt;
@@ -328,6 +370,11 @@ QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std:
       QByteArray bytes;
       if (coder == MagickCoders().end() || !ReadWhole(disk, bytes)) return {};
       return DecodeWithMagick(bytes, coder->second);
+    }
+    case PictureDecoder::Rla: {
+      QByteArray bytes;
+      if (!ReadWhole(disk, bytes)) return {};
+      return DecodeRla(bytes);
     }
     case PictureDecoder::Emf: {
       QByteArray bytes;

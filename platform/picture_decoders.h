@@ -1,15 +1,16 @@
 // The decoders behind the picture loader's extension table. Qt's own readers
 // take the formats they decode completely; the others go to ImageMagick
-// (read from memory with the format named, never by file name), enhanced
-// metafiles to libemf2svg and Qt's SVG renderer, and Encapsulated PostScript
-// to a Ghostscript process of their own.
+// (read from memory with the format named, never by file name), Wavefront
+// RLA to OpenImageIO's tool, enhanced metafiles to libemf2svg's converter and
+// Qt's SVG renderer, and Encapsulated PostScript to Ghostscript; the helper
+// programs run as processes of their own.
 #pragma once
 #include <QImage>
 #include <string>
 
 namespace vcl {
 
-enum class PictureDecoder { None, Qt, Magick, Emf, Ghostscript };
+enum class PictureDecoder { None, Qt, Magick, Rla, Emf, Ghostscript };
 
 // The decoder chosen by a file extension (lower case, without the dot);
 // None when nothing here decodes that extension.

@@ -185,7 +185,7 @@ class PictureFormats : public ::testing::Test {
  public:
   void SetUp() override {
     // The generators, and the helpers the loader runs for EPS and EMF.
-    for (const char* tool : {"convert", "pamtotga", "ppmtopcx", "pnmtosgi", "pnmtops", "gs", "emf2svg-conv"})
+    for (const char* tool : {"convert", "pamtotga", "ppmtopcx", "pnmtosgi", "pnmtops", "oiiotool", "gs", "emf2svg-conv"})
       ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing: scripts/setup.sh installs it";
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(Source(Kind::Colour).save(Path("colour.png")));
@@ -322,6 +322,10 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
       {"pbm.sgi", Kind::Colour, pipe("pnmtosgi", {"-verbatim", "colour.ppm"}, "pbm.sgi")},
       {"pbmgrey.bw", Kind::Grey, pipe("pnmtosgi", {"grey.pgm"}, "pbmgrey.bw")},
       {"pbm.rgb", Kind::Colour, pipe("pnmtosgi", {"colour.ppm"}, "pbm.rgb")},
+      // Wavefront RLA, bottom row first, with and without a matte channel.
+      {"oiio.rla", Kind::Colour, [](P& t) { return t.Run("oiiotool", {"colour.png", "-d", "uint8", "-o", "oiio.rla"}); }},
+      {"oiiomatte.rla", Kind::Alpha,
+       [](P& t) { return t.Run("oiiotool", {"alpha.png", "-d", "uint8", "-o", "oiiomatte.rla"}); }},
       // Dr. Halo CUT: no tool writes it.
       {"hand.cut", Kind::Grey, bytes("hand.cut", [] { return Cut(Source(Kind::Grey)); })},
       // Kodak Photo CD: a fixed size, colours through its own colour space.
@@ -417,7 +421,7 @@ TEST_F(PictureFormats, EnhancedMetafileDrawnAtItsFrameSizeClearWhereNothingIsPai
 
 TEST_F(PictureFormats, ExtensionsWithoutADecoderAreUnknown) {
   ASSERT_TRUE(Source(Kind::Colour).save(Path("plain.png")));
-  for (const char* ext : {"psp", "cel", "rla", "xyz"}) {
+  for (const char* ext : {"psp", "cel", "xyz"}) {
     const QString name = QString("picture.") + ext;
     QFile::copy(Path("plain.png"), Path(name));
     TPicture pic;
@@ -455,6 +459,8 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
       {"noise.emf", QByteArray(200, '\x01')},
       {"cut.emf", Emf().left(60)},
       {"bomb.emf", Emf(300)},
+      {"noise.rla", QByteArray(800, '\x01')},
+      {"bomb.rla", QByteArray(8, 0) + QByteArray("\x00\x00\x75\x2f\x00\x00\x75\x2f", 8) + QByteArray(724, 0)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
