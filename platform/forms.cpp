@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -154,6 +155,17 @@ class FirstPaintProbe : public QObject {
   bool fired_ = false;
 };
 
+// A window manager answers asynchronously (it maps, frames and sizes our
+// windows a little later). Waits, boundedly and without taking user input,
+// until `done` holds.
+template <class Done>
+void WaitForWindowManager(Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 3000 && !done())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
 void ArmFirstPaintProbe(TForm* form) {
   static bool armed = false;
   if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
@@ -252,10 +264,7 @@ void TForm::SetWindowState(TWindowState state) {
         // so; its new size arrives a little later. The handlers that run next
         // (the first activation builds the screen) measure the client area,
         // so wait for it, boundedly and without taking user input.
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 3000 && (w->size() == before || w->frameGeometry() == w->geometry()))
-          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+        WaitForWindowManager([&] { return w->size() != before && w->frameGeometry() != w->geometry(); });
       } else if (s) {
         // Without a window manager nothing maximises the window: the form
         // takes the screen's work area itself (as its outer frame).
@@ -368,6 +377,11 @@ void TForm::SetVisible(bool visible) {
       w->showMinimized();
     } else {
       w->show();
+      // Under a window manager the frame is known once it has mapped the
+      // window; the sizes asked for from here on (the error window lays
+      // itself out on activation) are outer sizes.
+      if (WindowManagerMaximises() && borderStyle_ != TFormBorderStyle::bsNone)
+        WaitForWindowManager([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
       // The frame is known now: keep the size asked for, outer or client.
       if (clientSized_) {
         QSize extra = w->frameGeometry().size() - w->geometry().size();

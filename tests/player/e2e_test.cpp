@@ -25,6 +25,7 @@ bool SendCloseBox(const QString& display, unsigned long window);
 bool WindowManagerRunning(const QString& display);
 bool ClientPlacement(const QString& display, unsigned long window, int& x, int& y, int& width, int& height,
                      bool& maximised);
+bool FrameExtents(const QString& display, unsigned long window, int& left, int& right, int& top, int& bottom);
 
 namespace {
 
@@ -337,6 +338,39 @@ TEST_F(EndToEnd, UnderAWindowManagerTheWindowIsHeldMaximisedAndTheScreenFillsIts
   // And it plays there as without a window manager.
   ASSERT_NO_FATAL_FAILURE(Answer(run, "Paris", origin));
   EXPECT_EQ(WaitForFile(work_.path() + "/mark for Pelmora.txt", 60s), QByteArray("5\r\n"));
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerTheErrorWindowsFrameLiesWhereItsRulesPutIt) {
+  if (QStandardPaths::findExecutable("openbox").isEmpty())
+    GTEST_FAIL() << "openbox is needed (scripts/setup.sh installs it)";
+  WriteTaskFile(work_.path() + "/data_Pelmora/allbackpictures.txt",
+                {"*screencolor*clWhite#", "*picture1*name*missing.png#"});
+  XServer x;
+  ASSERT_TRUE(x.Ok());
+  WindowManager wm(x.Display());
+  ASSERT_TRUE(wm.Running());
+  PlayerRun run(x.Display(), work_.path());
+  ASSERT_TRUE(run.Started());
+  const unsigned long error = run.FindWindow("ERROR");
+  ASSERT_NE(error, 0u);
+  // The main window's frame is the whole 1280 x 1024 screen; the error window's
+  // frame is half of it each way, a quarter in from its left and top.
+  int cx = 0, cy = 0, cw = 0, ch = 0, left = 0, right = 0, top = 0, bottom = 0;
+  bool maximised = false;
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < end &&
+         !(FrameExtents(x.Display(), error, left, right, top, bottom) &&
+           ClientPlacement(x.Display(), error, cx, cy, cw, ch, maximised) && cw + left + right == 640))
+    std::this_thread::sleep_for(50ms);
+  EXPECT_GT(top, 0) << "the window manager framed it";
+  EXPECT_EQ(cx - left, 320);
+  EXPECT_EQ(cy - top, 256);
+  EXPECT_EQ(cw + left + right, 640);
+  EXPECT_EQ(ch + top + bottom, 512);
+  // Closed, it hands back to the build, which goes on.
+  ASSERT_TRUE(SendCloseBox(x.Display(), error));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
 }
 
 TEST_F(EndToEnd, MissingTaskFolderShowsTheErrorWindowAndEndsWhenItCloses) {

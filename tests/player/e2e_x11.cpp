@@ -83,3 +83,19 @@ bool ClientPlacement(const QString& display, unsigned long window, int& x, int& 
   XCloseDisplay(dpy);
   return ok;
 }
+
+// The frame a window manager has put around a window: left, right, top and
+// bottom widths; false when it has not said.
+bool FrameExtents(const QString& display, unsigned long window, int& left, int& right, int& top, int& bottom) {
+  Display* dpy = XOpenDisplay(display.toLocal8Bit().constData());
+  if (!dpy) return false;
+  std::vector<unsigned long> extents;
+  FirstValue(dpy, window, WmAtom(dpy, "_NET_FRAME_EXTENTS"), XA_CARDINAL, &extents);
+  XCloseDisplay(dpy);
+  if (extents.size() != 4) return false;
+  left = static_cast<int>(extents[0]);
+  right = static_cast<int>(extents[1]);
+  top = static_cast<int>(extents[2]);
+  bottom = static_cast<int>(extents[3]);
+  return true;
+}
