@@ -4,7 +4,9 @@
 
 #include <Magick++.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -50,6 +52,10 @@ const QString& GhostscriptProgram() {
   static const QString program = QStandardPaths::findExecutable("gs");
   return program;
 }
+
+// The helpers and the CUT reader get files under names of our own, in a
+// fresh folder (mode 0700) whose name holds nothing a reader could parse.
+QString PrivateFolderTemplate() { return QDir::tempPath() + "/pelmora-picture-XXXXXX"; }
 
 long long LimitBytes() { return static_cast<long long>(QImageReader::allocationLimit()) * 1024 * 1024; }
 
@@ -127,7 +133,21 @@ void Prepare(Magick::Image& picture, const std::string& coder) {
   picture.magick(coder);
 }
 
-QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder) {
+// A Dr. Halo palette beside a CUT picture: the file of the picture's name
+// with ".pal", in any letter case as on Windows; empty when there is none.
+QByteArray CutPalette(const std::string& disk) {
+  const QFileInfo picture(QString::fromUtf8(disk));
+  const QString wanted = picture.completeBaseName() + ".pal";
+  for (const QFileInfo& entry : picture.dir().entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (entry.fileName().compare(wanted, Qt::CaseInsensitive) != 0 || !entry.isFile()) continue;
+    QFile file(entry.filePath());
+    if (entry.size() > 65536 || !file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+  return {};
+}
+
+QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder, const std::string& disk) {
   StartMagick();
   try {
     Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -141,7 +161,25 @@ QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder) {
     }
     Magick::Image picture;
     Prepare(picture, coder);
-    picture.read(blob);
+    if (coder == "CUT") {
+      // The CUT reader opens the palette file named after the picture, and
+      // only when it reads from a file: it is given copies of both under
+      // names of our own in a folder of our own; the task's own paths never
+      // reach it.
+      QTemporaryDir folder(PrivateFolderTemplate());
+      if (!folder.isValid()) return {};
+      const QByteArray palette = CutPalette(disk);
+      QFile copy(folder.filePath("picture.cut")), paletteCopy(folder.filePath("picture.PAL"));
+      if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) return {};
+      copy.close();
+      if (!palette.isEmpty() &&
+          (!paletteCopy.open(QIODevice::WriteOnly) || paletteCopy.write(palette) != palette.size()))
+        return {};
+      paletteCopy.close();
+      picture.read("CUT:" + copy.fileName().toStdString());
+    } else {
+      picture.read(blob);
+    }
     // Some formats (TGA) keep the order their rows were stored in and name
     // the origin beside it; the picture is shown upright.
     picture.autoOrient();
@@ -204,7 +242,7 @@ QImage DecodeEmf(const QByteArray& bytes) {
   if (!WithinLimit(w, h) || EmfConverterProgram().isEmpty()) return {};
   // The converter reads and writes named files only: ours, in a folder of
   // our own.
-  QTemporaryDir folder;
+  QTemporaryDir folder(PrivateFolderTemplate());
   if (!folder.isValid()) return {};
   const QString in = folder.filePath("picture.emf"), out = folder.filePath("picture.svg");
   {
@@ -249,7 +287,7 @@ QImage DecodeRla(const QByteArray& bytes) {
   const long long w = static_cast<qint16>(Be16At(bytes, 10)) - static_cast<qint16>(Be16At(bytes, 8)) + 1LL;
   const long long h = static_cast<qint16>(Be16At(bytes, 14)) - static_cast<qint16>(Be16At(bytes, 12)) + 1LL;
   if (!WithinLimit(w, h)) return {};
-  QTemporaryDir folder;
+  QTemporaryDir folder(PrivateFolderTemplate());
   if (!folder.isValid()) return {};
   const QString in = folder.filePath("picture.rla"), out = folder.filePath("picture.png");
   {
@@ -369,7 +407,7 @@ QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std:
       auto coder = MagickCoders().find(ext);
       QByteArray bytes;
       if (coder == MagickCoders().end() || !ReadWhole(disk, bytes)) return {};
-      return DecodeWithMagick(bytes, coder->second);
+      return DecodeWithMagick(bytes, coder->second, disk);
     }
     case PictureDecoder::Rla: {
       QByteArray bytes;

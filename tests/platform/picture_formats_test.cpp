@@ -117,6 +117,24 @@ QByteArray Cut(const QImage& grey) {
   return b;
 }
 
+// A Dr. Halo palette (a 40-byte header, then red, green and blue of each
+// index in 16 bits, no entry across a 512-byte block) that shows the grey
+// source's four levels as the colour source's four colours.
+QByteArray HaloPalette() {
+  QByteArray b = QByteArray("AH", 2) + Le16(0xE3) + Le16(0) + QByteArray(1, 10) + QByteArray(1, 0) + Le16(0) + Le16(0);
+  b += Le16(255) + Le16(255) + Le16(255) + Le16(255) + QByteArray(20, 0);
+  for (int i = 0; i < 256; ++i) {
+    if (b.size() % 512 > 512 - 6) b.resize((b.size() / 512 + 1) * 512, '\0');
+    QRgb c = qRgb(i, i, i);
+    if (c == kGreyTopLeft) c = kTopLeft;
+    if (c == kGreyTopRight) c = kTopRight;
+    if (c == kGreyBottomLeft) c = kBottomLeft;
+    if (c == kGreyBottomRight) c = kBottomRight;
+    b += Le16(qRed(c)) + Le16(qGreen(c)) + Le16(qBlue(c));
+  }
+  return b;
+}
+
 // A placeable Windows metafile one inch wide and half an inch high (96 units
 // to the inch): its left half red, its right half blue, no outlines.
 QByteArray Wmf() {
@@ -328,6 +346,12 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
        [](P& t) { return t.Run("oiiotool", {"alpha.png", "-d", "uint8", "-o", "oiiomatte.rla"}); }},
       // Dr. Halo CUT: no tool writes it.
       {"hand.cut", Kind::Grey, bytes("hand.cut", [] { return Cut(Source(Kind::Grey)); })},
+      {"Painted.cut", Kind::Colour,
+       [](P& t) {
+         t.Write("Painted.cut", Cut(Source(Kind::Grey)));
+         t.Write("PAINTED.PAL", HaloPalette());  // its palette, named as Windows did not care
+         return true;
+       }},
       // Kodak Photo CD: a fixed size, colours through its own colour space.
       {"im.pcd", Kind::Colour, convert("colour.png", {"-scale", "768x512!"}, "im.pcd"), 72, false},
       // Encapsulated PostScript through Ghostscript.
