@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -114,10 +114,12 @@ QImage ToQImage(Magick::Image& picture) {
   QImage image(static_cast<int>(w), static_cast<int>(h),
                picture.matte() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull()) return {};
-  // Row by row: QImage lines may be padded; "BGRA" is ARGB32's byte order
-  // here, and an opaque picture exports its alpha as 255.
+  // Row by row: QImage lines may be padded. ARGB32 keeps each pixel as one
+  // 32-bit word, so its byte order is the machine's; an opaque picture
+  // exports its alpha as 255.
+  const char* order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRA" : "ARGB";
   for (size_t y = 0; y < h; ++y)
-    picture.write(0, static_cast<ssize_t>(y), w, 1, "BGRA", MagickCore::CharPixel,
+    picture.write(0, static_cast<ssize_t>(y), w, 1, order, MagickCore::CharPixel,
                   image.scanLine(static_cast<int>(y)));
   return image;
 }
@@ -190,9 +192,10 @@ QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder, const
 }
 
 // ---------------------------------------------------------------------------
-// Helper programs (Ghostscript, the metafile converter): run without a shell,
-// with fixed arguments, limited in memory and processor time and waited for
-// boundedly. Their output on standard output, or nothing when they failed.
+// Helper programs (Ghostscript, OpenImageIO's tool, the metafile converter):
+// run without a shell, with fixed arguments, limited in memory and processor
+// time and waited for boundedly. Their standard output, or false when they
+// failed.
 
 bool RunHelper(const QString& program, const QStringList& args, const QByteArray& input, QByteArray& output,
                long long addressSpace = 0) {
