@@ -279,16 +279,15 @@ const QString& OiioProgram() {
   return program;
 }
 
-quint16 Be16At(const QByteArray& b, int at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
-  return static_cast<quint16>((p[0] << 8) | p[1]);
+qint16 Be16At(const QByteArray& b, int at) {
+  return static_cast<qint16>((static_cast<unsigned char>(b.at(at)) << 8) | static_cast<unsigned char>(b.at(at + 1)));
 }
 
 QImage DecodeRla(const QByteArray& bytes) {
   // The header's active window (left, right, bottom, top) gives the size.
   if (bytes.size() < 740 || OiioProgram().isEmpty()) return {};
-  const long long w = static_cast<qint16>(Be16At(bytes, 10)) - static_cast<qint16>(Be16At(bytes, 8)) + 1LL;
-  const long long h = static_cast<qint16>(Be16At(bytes, 14)) - static_cast<qint16>(Be16At(bytes, 12)) + 1LL;
+  const long long w = Be16At(bytes, 10) - Be16At(bytes, 8) + 1LL;
+  const long long h = Be16At(bytes, 14) - Be16At(bytes, 12) + 1LL;
   if (!WithinLimit(w, h)) return {};
   QTemporaryDir folder(PrivateFolderTemplate());
   if (!folder.isValid()) return {};
