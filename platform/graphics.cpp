@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/files.h"
-#include "platform/picture_decoders.h"
+#include "platform/picture_decoders_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
 

@@ -1,4 +1,4 @@
-#include "platform/picture_decoders.h"
+#include "platform/picture_decoders_private.h"
 
 #include <sys/resource.h>
 

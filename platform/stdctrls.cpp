@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QScrollBar>
 
 #include "platform/qt_private.h"
@@ -306,5 +309,75 @@ void TListBox::SetColor(TColor color) {
 }
 
 void TListBox::FontChanged() { ApplyLook(ListOf(this), font_, color_); }
+
+// ---------------------------------------------------------------------------
+// TButton
+
+namespace {
+
+// A push button whose caption may wrap: Qt's own button draws one line only.
+class ButtonWidget : public QPushButton {
+ public:
+  bool wordWrap = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!wordWrap) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString text = option.text;
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+  }
+};
+
+ButtonWidget* ButtonOf(const TWinControl* c) {
+  return c->Impl() ? static_cast<ButtonWidget*>(c->Impl()->widget.data()) : nullptr;
+}
+
+}  // namespace
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, new WinControlImpl(new ButtonWidget)) {
+  ButtonWidget* b = ButtonOf(this);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setAutoDefault(false);
+  FontChanged();
+  SetBounds(0, 0, 75, 25);
+}
+
+TButton::~TButton() = default;
+
+void TButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (ButtonWidget* b = ButtonOf(this)) b->setText(ToQString(caption));
+}
+
+void TButton::SetEnabled(bool v) {
+  enabled_ = v;
+  if (ButtonWidget* b = ButtonOf(this)) b->setEnabled(v);
+}
+
+void TButton::SetWordWrap(bool v) {
+  wordWrap_ = v;
+  if (ButtonWidget* b = ButtonOf(this)) {
+    b->wordWrap = v;
+    b->update();
+  }
+}
+
+void TButton::FontChanged() {
+  ButtonWidget* b = ButtonOf(this);
+  if (!b) return;
+  QPalette pal = b->palette();
+  pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
+  b->setPalette(pal);
+  b->setFont(ToQFont(font_));
+}
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-// Labels, edit fields and list boxes.
+// Labels, edit fields, list boxes and push buttons.
 #pragma once
 #include <string>
 #include <vector>
@@ -84,6 +84,26 @@ class TListBox : public TWinControl {
   TStrings items_;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
   int scrollWidth_ = 0;
+};
+
+// A push button. OnClick runs on a left click; a disabled button takes no
+// mouse input. With WordWrap the caption breaks at blanks within the button.
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* owner);
+  ~TButton() override;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  void FontChanged() override;
+
+ private:
+  std::string caption_;
+  bool enabled_ = true;
+  bool wordWrap_ = false;
 };
 
 }  // namespace vcl

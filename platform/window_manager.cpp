@@ -1,4 +1,4 @@
-#include "platform/window_manager.h"
+#include "platform/window_manager_private.h"
 
 #include <xcb/xcb.h>
 

@@ -151,17 +151,6 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   }
 }
 
-// Calls visit(line) for every line of the file until it returns false.
-template <class Visit>
-void ForEachLine(const std::string& fileName, Visit visit) {
-  std::string text;
-  if (!vcl::ReadTextFileIfExists(fileName, text)) return;
-  vcl::TextLines lines(text);
-  std::string_view line;
-  while (lines.Next(line))
-    if (!visit(line)) break;
-}
-
 // Writes the file anew through the temporary file, which then takes the old
 // file's place in one step: when anything fails the old file stays exactly
 // as it was (and the error is raised). A missing file is left alone and no
@@ -244,6 +233,22 @@ void ReplaceLinesNoCase(const std::string& fileName, const std::string& key, con
   Rewrite(fileName, [&](vcl::TextFileReader& in, vcl::TextFileWriter& out) {
     std::string_view line;
     while (in.ReadLineView(line)) out.WriteLine(matches(line) ? std::string_view(newLine) : line);
+  });
+}
+
+void ReplaceEqualLinesNoCase(const std::string& fileName, const std::string& line, const std::string& newLine) {
+  const std::string wanted = LowerBoth(line);
+  std::string lowered;
+  Rewrite(fileName, [&](vcl::TextFileReader& in, vcl::TextFileWriter& out) {
+    std::string_view old;
+    while (in.ReadLineView(old)) {
+      bool equal = old.size() == wanted.size();
+      if (equal) {
+        vcl::LowerCp1251Into(old, lowered);
+        equal = lowered == wanted;
+      }
+      out.WriteLine(equal ? std::string_view(newLine) : old);
+    }
   });
 }
 
