@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/bench_probe.h"
@@ -16,6 +18,7 @@
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "platform/window_manager_private.h"
 
 namespace vcl {
 
@@ -113,6 +116,17 @@ FormWindow* WindowOf(const TForm* f) {
   return f->Impl() ? static_cast<FormWindow*>(f->Impl()->widget.data()) : nullptr;
 }
 
+// A window manager answers asynchronously (it maps, frames and sizes our
+// windows a little later). Waits, boundedly and without taking user input,
+// until `done` holds.
+template <class Done>
+void WaitForWindowManager(Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 3000 && !done())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
 void ActivateWindowOf(TControl* control) {
   TControl* c = control;
   while (c && c->Parent()) c = c->Parent();
@@ -187,12 +201,19 @@ void TForm::SetWindowState(TWindowState state) {
   if (!w || !visible_) return;
   switch (state) {
     case TWindowState::wsMaximized: {
-      // Without a window manager nothing maximises the window: the form takes
-      // the screen's work area itself (as its outer frame).
       QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+      const QSize before = w->size();
       w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
       if (!w->isVisible()) w->show();
-      if (s) {
+      if (WindowManagerMaximises()) {
+        // The window manager maximises it, title bar on screen, and keeps it
+        // so; its new size arrives a little later. The handlers that run next
+        // (the first activation builds the screen) measure the client area,
+        // so wait for it, boundedly and without taking user input.
+        WaitForWindowManager([&] { return w->size() != before && w->frameGeometry() != w->geometry(); });
+      } else if (s) {
+        // Without a window manager nothing maximises the window: the form
+        // takes the screen's work area itself (as its outer frame).
         QRect avail = s->availableGeometry();
         left_ = avail.x();
         top_ = avail.y();
@@ -302,6 +323,11 @@ void TForm::SetVisible(bool visible) {
       w->showMinimized();
     } else {
       w->show();
+      // Under a window manager the frame is known once it has mapped the
+      // window; the sizes asked for from here on (the error window lays
+      // itself out on activation) are outer sizes.
+      if (WindowManagerMaximises() && borderStyle_ != TFormBorderStyle::bsNone)
+        WaitForWindowManager([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
       // The frame is known now: keep the size asked for, outer or client.
       if (clientSized_) {
         QSize extra = w->frameGeometry().size() - w->geometry().size();
