@@ -151,7 +151,7 @@ void TForm1::LocateTaskFolder() {
   if (vcl::CreateDir(TaskFolder, reason)) {
     designer::ShowFileError(kFolderCreated);
   } else {
-    designer::ShowFileError(kFolderNotCreated + TaskFolder + " " + reason);
+    designer::ShowFileError(kFolderNotCreated + TaskFolder + ": " + reason);
   }
 }
 
