@@ -18,6 +18,10 @@ constexpr const char* kHeaderCaptions[19] = {"width",   "height",   "top",      
 TForm2::TForm2(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form2");
   SetCaption("FILL-IN FORM");
+  // Over the design screen, which shows through it.
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+  SetAlphaBlend(true);
+  SetAlphaBlendValue(200);
   SetColor(9020875);  // $0089A5CB
   Font().SetName("Arial");
   Font().SetHeight(-13);

@@ -83,6 +83,8 @@ class DesignScreen : public ::testing::Test {
   void Start() {
     if (!Form1) Create();
     Form1->Show();
+    // The fill-in form stays on top: out of the way of the objects.
+    Form2->SetBounds(0, 700, 800, 100);
   }
   std::vector<std::string> Reports() const {
     std::vector<std::string> texts;
@@ -228,7 +230,7 @@ TEST_F(DesignScreen, ComingBackFromACompanionOrFromTheFolderNoticeBuildsNothing)
   const int components = Form1->ComponentCount();
   Form2->Show();
   EXPECT_TRUE(Form2->Active());
-  QTest::mouseClick(WindowOf(Form1), Qt::LeftButton, {}, QPoint(700, 700));  // into the design screen
+  QTest::mouseClick(WindowOf(Form1), Qt::LeftButton, {}, QPoint(700, 650));  // into the design screen
   EXPECT_TRUE(Form1->Active());
   EXPECT_TRUE(picture);
   EXPECT_EQ(Form1->FindComponent("picture1"), picture.get());
