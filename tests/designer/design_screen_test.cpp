@@ -252,6 +252,53 @@ TEST_F(DesignScreen, TheVictoryScreenStillReportsTheMainScreensTextWindowFile) {
   EXPECT_EQ(work.Read("tim.txt"), "5\r\n");
 }
 
+TEST_F(DesignScreen, ClosingTheDesignScreenReportsActionsOnObjectsItDoesNotShow) {
+  MakeTask(work);
+  work.Write("data_Pelmora/allbuttons.txt",
+             Lines({"*button1*name*up.png# *button1*leftinpixels*100# *button1*topinpixels*100#",
+                    "*button1*click*picture9#invisible^"}));
+  Start();
+  ASSERT_TRUE(Reports().empty());
+  Form1->Close();
+  const std::vector<std::string> reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("  " + Cp("Не существующий объект  ") + "picture9", 0), 0u) << reports[0];
+}
+
+TEST_F(DesignScreen, AnErrorDuringTheBuildIsShownAndTheBuildGoesOn) {
+  MakeTask(work);
+  work.Write("data_Pelmora/allbackpictures.txt",
+             Lines({"*screencolor*NoSuchColour#",
+                    "*picture1*name*bird.png# *picture1*leftinpixels*300# *picture1*topinpixels*200#"}));
+  vcl::DeleteFile(work / "data_Pelmora/allobjectstocopy.txt");
+  Start();
+  const std::vector<vcl::ModalRecord>& history = vcl::ModalHistory();
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history.front().kind, vcl::ModalRecord::Kind::MessageBox);
+  EXPECT_EQ(history.back().text, "Can't find file  allobjectstocopy.txt");
+  // The buttons are built, and the author can mend the colour in the fill-in form.
+  EXPECT_NE(Form1->FindComponent("Nazhimalka1"), nullptr);
+  EXPECT_TRUE(Form2->Visible());
+}
+
+TEST(DragPlace, ObjectNamesOfDraggedComponents) {
+  // Blocks 1 and 2 with three and two lines, block 3 without any.
+  const std::vector<screen::TextBlockInfo> map = {{0, 3}, {3, 2}, {0, 0}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"text1", "text1"},   {"text3", "text1"},         {"text4", "text2"},      {"text5", "text2"},
+      {"text6", ""},        {"textwindow3", "textwindow3"}, {"Nazhimalka5", "button5"}, {"URANazhimalka5", "button5"},
+      {"picture3", "picture3"}, {"shape2", "shape2"}};
+  for (const auto& [component, object] : cases) EXPECT_EQ(DragObjectName(component, map), object) << component;
+}
+
+TEST(DragPlace, HundredthsRoundHalfToEven) {
+  EXPECT_EQ(HundredthsCell(350, 700), "/100*50");
+  EXPECT_EQ(HundredthsCell(7, 1400), "/100*0");   // 0.5
+  EXPECT_EQ(HundredthsCell(21, 1400), "/100*2");  // 1.5
+  EXPECT_EQ(HundredthsCell(-70, 700), "/100*-10");
+  EXPECT_EQ(HundredthsCell(5, 0), "/100*0");      // no client area
+}
+
 TEST_F(DesignScreen, TheErrorWindowLiesOverTheDesignScreen) {
   Create();
   Form1->SetBounds(0, 0, 1000, 700);
