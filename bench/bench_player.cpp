@@ -155,7 +155,7 @@ class PlayerInProcess {
  public:
   PlayerInProcess() {
     oldDir_ = QDir::currentPath();
-    const std::string exe = player::PlayerFileName(vcl::Application->ExeName());
+    const std::string exe = screen::PlayerFileName(vcl::Application->ExeName());
     const QString folder = work_.path() + "/data_" + QString::fromStdString(exe);
     QDir().mkpath(folder);
     benchtask::WriteFullTask(folder.toStdString() + "/", false);

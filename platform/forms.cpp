@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
+#include "platform/dispatch_private.h"
+#include "platform/probes_private.h"
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
@@ -112,56 +112,7 @@ FormWindow* WindowOf(const TForm* f) {
   return f->Impl() ? static_cast<FormWindow*>(f->Impl()->widget.data()) : nullptr;
 }
 
-TControl* Descend(TWinControl* c, const QPoint& local) {
-  for (int i = c->ControlCount() - 1; i >= 0; --i) {
-    TControl* child = c->Controls(i);
-    if (!child->IsWindowed() || !child->Visible()) continue;
-    auto* wc = static_cast<TWinControl*>(child);
-    QWidget* w = wc->Impl() ? wc->Impl()->widget.data() : nullptr;
-    if (!w || !w->isVisible() || !w->geometry().contains(local)) continue;
-    if (dynamic_cast<ClientWidget*>(wc->Impl()->client.data())) return Descend(wc, local - w->pos());
-    return wc;
-  }
-  TControl* g = c->GraphicControlAt(local.x(), local.y());
-  return g ? g : c;
-}
-
-// Benchmark probe, not a feature: with PELMORA_BENCH_FIRST_PAINT set in the
-// environment, the first paint of the main form after its first activation
-// handler has returned prints the steady clock's reading in milliseconds
-// (CLOCK_MONOTONIC, the same clock for every process) and ends the program.
-// The benchmark subtracts its own reading taken when it started the process.
-class FirstPaintProbe : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !fired_) {
-      fired_ = true;
-      // Runs once this paint, the children's and the flush are all done.
-      QTimer::singleShot(0, [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
-        std::fflush(stdout);
-        Application->Terminate();
-      });
-    }
-    return false;
-  }
-  bool fired_ = false;
-};
-
-void ArmFirstPaintProbe(TForm* form) {
-  static bool armed = false;
-  if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
-  armed = true;
-  if (FormWindow* w = WindowOf(form)) w->client->installEventFilter(new FirstPaintProbe(w->client));
-}
-
-}  // namespace
-
-void ActivateFormOf(TControl* control) {
+void ActivateWindowOf(TControl* control) {
   TControl* c = control;
   while (c && c->Parent()) c = c->Parent();
   auto* form = dynamic_cast<TForm*>(c);
@@ -171,31 +122,25 @@ void ActivateFormOf(TControl* control) {
   if (form && form->Visible() && !OtherModalOpen(form)) ActivateForm(form);
 }
 
-TControl* ControlAtGlobalPoint(const QPoint& global) {
-  std::vector<TForm*> order;
+std::vector<TWinControl*> WindowsFrontToBack() {
+  std::vector<TWinControl*> order;
   if (g_active) order.push_back(g_active.get());
   for (TForm* f : g_forms)
     if (f != g_active.get()) order.push_back(f);
-  for (TForm* f : order) {
-    if (!f->Visible() || !f->Impl() || !f->Impl()->client) continue;
-    QWidget* client = f->Impl()->client;
-    QPoint local = client->mapFromGlobal(global);
-    if (client->rect().contains(local)) return Descend(f, local);
-  }
-  return nullptr;
+  return order;
 }
 
-bool DispatchChecked(TObject* sender, const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& error) {
-    Application->HandleException(sender, error);
-    return false;
-  }
+void HandleDispatchedException(TObject* sender, const std::exception& error) {
+  Application->HandleException(sender, error);
 }
 
-void Dispatch(TObject* sender, const std::function<void()>& handler) { DispatchChecked(sender, handler); }
+// The dispatch layer below asks the forms through these.
+const bool g_windowHooksSet = [] {
+  SetWindowHooks({ActivateWindowOf, WindowsFrontToBack, HandleDispatchedException});
+  return true;
+}();
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TForm
@@ -204,7 +149,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, MakeFormImpl()) {
   FormWindow* window = WindowOf(this);
   window->form = this;
   window->client->control = this;
-  window->client->setProperty("vclControl", QVariant::fromValue(static_cast<void*>(this)));
+  TagWidget(window->client, this);
   visible_ = false;
   parentFont_ = false;
   parentColor_ = false;
@@ -394,7 +339,7 @@ void TForm::DoActivate() {
   if (FormWindow* w = WindowOf(this)) w->activateWindow();
   TNotifyEvent h = OnActivate;
   if (h) Dispatch(this, [&] { h(this); });
-  ArmFirstPaintProbe(this);
+  ProbeFormActivated(this);
 }
 
 bool TForm::DoClose() {

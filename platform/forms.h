@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/dispatch.h"
 
 namespace vcl {
 
@@ -114,11 +115,6 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
-
-// Runs one event handler the way the class library does: a run-time error
-// raised inside is shown by the default handler and the rest of the event is
-// abandoned; the program goes on.
-void Dispatch(TObject* sender, const std::function<void()>& handler);
 
 class TScreen {
  public:

@@ -151,17 +151,6 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   }
 }
 
-// Calls visit(line) for every line of the file until it returns false.
-template <class Visit>
-void ForEachLine(const std::string& fileName, Visit visit) {
-  std::string text;
-  if (!vcl::ReadTextFileIfExists(fileName, text)) return;
-  vcl::TextLines lines(text);
-  std::string_view line;
-  while (lines.Next(line))
-    if (!visit(line)) break;
-}
-
 // Writes the file anew through the temporary file, which then takes the old
 // file's place in one step: when anything fails the old file stays exactly
 // as it was (and the error is raised). A missing file is left alone and no

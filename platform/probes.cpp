@@ -1,0 +1,48 @@
+#include "platform/probes_private.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/forms.h"
+#include "platform/qt_private.h"
+
+namespace vcl {
+
+namespace {
+
+class FirstPaintProbe : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !fired_) {
+      fired_ = true;
+      // Runs once this paint, the children's and the flush are all done.
+      QTimer::singleShot(0, [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
+        std::fflush(stdout);
+        Application->Terminate();
+      });
+    }
+    return false;
+  }
+  bool fired_ = false;
+};
+
+}  // namespace
+
+void ProbeFormActivated(TForm* form) {
+  static bool armed = false;
+  if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
+  armed = true;
+  QWidget* client = form->Impl() ? form->Impl()->client.data() : nullptr;
+  if (client) client->installEventFilter(new FirstPaintProbe(client));
+}
+
+}  // namespace vcl
