@@ -171,8 +171,27 @@ void TLabel::Paint(PaintContext& context) {
 
 namespace {
 
-QLineEdit* LineEditOf(const TWinControl* c) {
-  return c->Impl() ? static_cast<QLineEdit*>(c->Impl()->widget.data()) : nullptr;
+// The line edit of a TEdit. Its own double click selects a word, after the
+// control's OnDblClick has run; a select-all asked for by that handler is
+// done again once the word selection is made, as the handler means it to hold.
+class EditWidget : public QLineEdit {
+ public:
+  bool reselect = false;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    reselect = false;
+    QLineEdit::mousePressEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (reselect) selectAll();
+    reselect = false;
+  }
+};
+
+EditWidget* LineEditOf(const TWinControl* c) {
+  return c->Impl() ? static_cast<EditWidget*>(c->Impl()->widget.data()) : nullptr;
 }
 
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
@@ -186,7 +205,7 @@ void ApplyLook(QWidget* w, const TFont& font, TColor color) {
 
 }  // namespace
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new QLineEdit)) {
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new EditWidget)) {
   color_ = clWindow;
   parentColor_ = false;
   QLineEdit* e = LineEditOf(this);
@@ -228,6 +247,24 @@ void TEdit::SetColor(TColor color) {
 void TEdit::FontChanged() {
   ApplyLook(LineEditOf(this), font_, color_);
   if (autoSize_) SetAutoSize(true);
+}
+
+void TEdit::SelectAll() {
+  if (EditWidget* e = LineEditOf(this)) {
+    e->selectAll();
+    e->reselect = true;
+  }
+}
+
+int TEdit::SelStart() const {
+  QLineEdit* e = LineEditOf(this);
+  if (!e) return 0;
+  return e->hasSelectedText() ? static_cast<int>(e->selectionStart()) : static_cast<int>(e->cursorPosition());
+}
+
+int TEdit::SelLength() const {
+  QLineEdit* e = LineEditOf(this);
+  return e ? static_cast<int>(e->selectionLength()) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -49,6 +49,10 @@ class TEdit : public TWinControl {
   void SetBorderStyle(TBorderStyle style);
   void SetColor(TColor color) override;
   void FontChanged() override;
+  // The selection, in characters of the text.
+  void SelectAll();
+  int SelStart() const;
+  int SelLength() const;
 
  private:
   bool autoSize_ = true;
