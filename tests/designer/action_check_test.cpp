@@ -150,7 +150,7 @@ TEST(ActionCheck, UraScreenButtonsBeyondTenAreReported) {
   // The main screen's buttons file names a button the Ura screen lacks too:
   // it is not read on the victory screen.
   host.Task().Write("allbuttons.txt", {"*button1*click*button20#visible^"});
-  screen::ShowUraScreen(host, true);
+  screen::ShowUraScreen(host, screen::UraChoice::Victory);
   EXPECT_EQ(RunCheck(host, designer::kEditingVictory), (std::vector<std::string>{Report("button12", 1, actions)}));
   // The same words on the loss screen, which has no such file: nothing.
   EXPECT_TRUE(RunCheck(host, designer::kEditingLost).empty());
