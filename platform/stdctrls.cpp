@@ -446,6 +446,15 @@ std::vector<std::string> SplitMemoText(const std::string& text) {
   return lines;
 }
 
+// Every line ends with a line end, so that an empty last line stays a line
+// and the caret waits on a new line after the last one.
+void SetLines(QPlainTextEdit* e, const std::vector<std::string>& lines) {
+  QString text;
+  for (const std::string& line : lines) text += ToQString(line) + u'\n';
+  e->setPlainText(text);
+  e->moveCursor(QTextCursor::End);
+}
+
 }  // namespace
 
 std::vector<std::string> TMemoLines::All() const {
@@ -467,10 +476,7 @@ std::string TMemoLines::Text() const {
 }
 
 void TMemoLines::SetText(const std::string& text) {
-  std::vector<std::string> lines = SplitMemoText(text);
-  QStringList shown;
-  for (const std::string& line : lines) shown << ToQString(line);
-  if (QPlainTextEdit* e = MemoOf(memo_)) e->setPlainText(shown.join(u'\n'));
+  if (QPlainTextEdit* e = MemoOf(memo_)) SetLines(e, SplitMemoText(text));
 }
 
 int TMemoLines::Add(const std::string& s) {
@@ -480,10 +486,7 @@ int TMemoLines::Add(const std::string& s) {
   // A line of its own even when it holds line ends: they start new lines.
   for (const std::string& part : s.empty() ? std::vector<std::string>{std::string()} : SplitMemoText(s))
     lines.push_back(part);
-  QStringList shown;
-  for (const std::string& line : lines) shown << ToQString(line);
-  e->setPlainText(shown.join(u'\n'));
-  e->moveCursor(QTextCursor::End);
+  SetLines(e, lines);
   return static_cast<int>(lines.size()) - 1;
 }
 
