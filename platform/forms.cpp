@@ -310,8 +310,11 @@ void TForm::ApplyOuterBounds() {
   FormWindow* w = WindowOf(this);
   if (!w) return;
   QSize extra = w->isVisible() ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
+  // Moving a shown window reports its old size back at once: the size asked
+  // for is taken first.
+  const int width = width_, height = height_;
   w->move(left_, top_);
-  w->resize(std::max(0, width_ - extra.width()), std::max(0, height_ - extra.height()));
+  w->resize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
   w->Layout();
 }
 
