@@ -6,6 +6,7 @@
 #include "designer/tarnwick_formular.h"
 #include "designer/tarnwick_main.h"
 #include "designer/tarnwick_template.h"
+#include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -22,7 +23,7 @@ constexpr const char* kCopyOrDelete = "...   double click to copy or delete";
 
 // The position of `key` in `line`, ignoring case as the line was found.
 std::size_t FindNoCase(const std::string& line, const std::string& key) {
-  return screen::LowerCyrillic(line).find(screen::LowerCyrillic(key));
+  return vcl::LowerCp1251(line).find(vcl::LowerCp1251(key));
 }
 
 // The text after the key's first occurrence in its line ("" when none).
