@@ -31,6 +31,7 @@ vcl::TButton* MakeButton(vcl::TForm* form, const char* name, const std::string& 
 TForm6::TForm6(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form6");
   SetCaption("Form6");
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);  // a modeless companion over the design screen
   Font().SetName("Arial");
   Font().SetStyle(vcl::fsBold);
 

@@ -28,6 +28,7 @@ vcl::TButton* MakeButton(vcl::TForm* form, const char* name, const char* caption
 TForm4::TForm4(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form4");
   SetCaption("Form4");
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);  // a modeless companion over the design screen
   Font().SetName("Times New Roman");
   Font().SetStyle(vcl::fsBold);
 

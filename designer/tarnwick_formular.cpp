@@ -2,9 +2,12 @@
 
 #include "designer/tarnwick_buttonacts.h"
 #include "designer/tarnwick_buttoncondtructor.h"
+#include "designer/tarnwick_copydelete.h"
 #include "designer/tarnwick_copydelete_form.h"
 #include "designer/tarnwick_enterringtext.h"
+#include "designer/tarnwick_error.h"
 #include "designer/tarnwick_main.h"
+#include "designer/tarnwick_serving.h"
 #include "platform/bass.h"
 #include "platform/graphics.h"
 #include "screen/Stroki_functions.h"
@@ -27,6 +30,10 @@ constexpr const char* kHeaderCaptions[19] = {"width",   "height",   "top",      
 TForm2::TForm2(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form2");
   SetCaption("FILL-IN FORM");
+  // Over the design screen, which shows through it.
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+  SetAlphaBlend(true);
+  SetAlphaBlendValue(200);
   SetColor(9020875);  // $0089A5CB
   Font().SetName("Arial");
   Font().SetHeight(-13);
@@ -207,9 +214,11 @@ void TForm2::Button1Click(vcl::TObject*) {
 }
 
 void TForm2::ButtonScreenClick(vcl::TObject*) {
-  // The action check of the screen being left; its messages do not stop the
-  // switch:
-  //   CheckButtonActionObjects(...);   (designer/tarnwick_serving.h)
+  // The action check of the screen being left, under its caption still; its
+  // messages do not stop the switch.
+  if (Form1)
+    CheckButtonActionObjects(Form1->TaskFolder, ButtonScreen->Caption(), Form1->TextLabelMap, *Form1,
+                             [](const std::string& text) { designer::ShowFileError(text); });
   const std::string caption = ButtonScreen->Caption();
   if (caption == kEditingMain) ButtonScreen->SetCaption(kEditingVictory);
   else if (caption == kEditingVictory) ButtonScreen->SetCaption(kEditingLost);
@@ -236,9 +245,13 @@ void TForm2::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 
 void TForm2::AddObject(const std::string& kind) {
   // The new object's lines go into the edited screen's file; its row comes
-  // with the next "Renew" or screen switch:
-  //   AddObjectFromTemplate(kind);   (designer/tarnwick_copydelete.h)
-  (void)kind;
+  // with the next "Renew" or screen switch.
+  if (!Form1) return;
+  const std::string message = AddObjectFromTemplate(Form1->TaskFolder, ButtonScreen->Caption(), kind,
+                                                    [](const std::string& text) { designer::ShowFileError(text); });
+  // The delete/copy dialog then shows `message` in its message mode, which
+  // comes with that dialog.
+  (void)message;
 }
 
 void TForm2::text1Click(vcl::TObject*) { AddObject("text"); }

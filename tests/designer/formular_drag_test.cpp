@@ -16,7 +16,7 @@ class FormularDrag : public Formular {
  protected:
   void Build() {
     Write("allbackpictures.txt", {"*picture1*name*p.bmp#", "*picture1*widthinpixels*100#",
-                                  "*picture1*heightinpixels*80#", "*picture1*topinpixels*200#",
+                                  "*picture1*heightinpixels*80#", "*picture1*topinpixels*600#",
                                   "*picture1*leftinpixels*300#", "*picture2*name*q.bmp#",
                                   "*picture2*widthinpixels*50#", "*picture2*heightinpixels*50#",
                                   "*picture2*topinpixels*500#", "*picture2*leftinpixels*700#"});
@@ -37,16 +37,17 @@ class FormularDrag : public Formular {
 
 TEST_F(FormularDrag, DraggingAnObjectWritesItsTopAndLeftCells) {
   Build();
-  ASSERT_EQ(Text("picture1_top"), "200");
+  ASSERT_EQ(Text("picture1_top"), "600");
+  // Below the fill-in form, which stays on top of the design screen.
   QWidget* client = form1->Impl()->client;
-  QTest::mousePress(client, Qt::LeftButton, {}, QPoint(310, 210));
-  QTest::mouseMove(client, QPoint(360, 240));
-  QTest::mouseMove(client, QPoint(410, 260));
-  QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(410, 260));
+  QTest::mousePress(client, Qt::LeftButton, {}, QPoint(310, 610));
+  QTest::mouseMove(client, QPoint(360, 640));
+  QTest::mouseMove(client, QPoint(410, 660));
+  QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(410, 660));
   EXPECT_EQ(picture->Left(), 400);
-  EXPECT_EQ(picture->Top(), 250);
+  EXPECT_EQ(picture->Top(), 650);
   EXPECT_EQ(Text("picture1_left"), designer::HundredthsCell(400, form1->ClientWidth()));
-  EXPECT_EQ(Text("picture1_top"), designer::HundredthsCell(250, form1->ClientHeight()));
+  EXPECT_EQ(Text("picture1_top"), designer::HundredthsCell(650, form1->ClientHeight()));
   // The other picture's cells are left alone; nothing is written to a file.
   EXPECT_EQ(Text("picture2_left"), "700");
   EXPECT_NE(Read("allbackpictures.txt").find("*picture1*leftinpixels*300#"), std::string::npos);
