@@ -146,10 +146,8 @@ void TForm2::ShowMeasure(vcl::TEdit& cell, const std::string& file, const std::s
   } else if (reader.ReadInPixels(file, pixels) >= 1) {
     text = RawValue(file, pixels);
   }
-  if (centre) {
-    reader.ReadInDivision(file, division, ClientWidthOfDesignScreen());
-    if (reader.Centre()) text = "center";
-  }
+  // The centre form reads as 0 above, so it replaces any pixel value.
+  if (centre && reader.Centre()) text = "center";
   cell.SetText(text);
 }
 
