@@ -31,6 +31,7 @@ HintRole HintRoleOf(int index, const std::string& line) {
 TForm5::TForm5(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form5");
   SetCaption("Form5");
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);  // a modeless companion over the design screen
   SetBounds(20, 80, 900, 420);
   // The labels may reach below the window: it scrolls.
   SetAutoScroll(true);

@@ -275,6 +275,7 @@ constexpr vcl::TColor kStageColour = 0x800080;  // purple
 TForm6::TForm6(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form6");
   SetCaption("Form6");
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);  // a modeless companion over the design screen
   Font().SetName("Arial");
   Font().SetStyle(vcl::fsBold);
   SetBounds(60, 200, 900, 460);

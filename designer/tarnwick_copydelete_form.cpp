@@ -7,6 +7,7 @@ TForm3* Form3 = nullptr;
 TForm3::TForm3(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form3");
   SetCaption("Form3");
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);  // a modeless companion over the design screen
 
   Label1 = new vcl::TLabel(this);
   Label1->SetName("Label1");

@@ -13,7 +13,6 @@
 
 namespace designer {
 
-std::string LastActiveForm;
 std::string LinesFile;
 TForm4* Form4 = nullptr;
 
@@ -274,6 +273,7 @@ constexpr int kMargin = 8;
 TForm4::TForm4(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("Form4");
   SetCaption("Form4");
+  SetFormStyle(vcl::TFormStyle::fsStayOnTop);  // a modeless companion over the design screen
   Font().SetName("Times New Roman");
   Font().SetStyle(vcl::fsBold);
   SetBounds(60, 20, 870, 500);

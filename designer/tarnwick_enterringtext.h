@@ -9,16 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "designer/tarnwick_formular.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
 
 namespace designer {
 
-// Which companion window was activated last: "Form4" (the line editor),
-// "Form5" (the examples window), "Form6" (the button action constructor) or
-// "Form2" (the fill-in form, when it has built its rows). The line editor
-// keeps its memo when it comes back from "Form5" or "Form6".
-extern std::string LastActiveForm;
+// `LastActiveForm` (tarnwick_formular.h): the line editor keeps its memo
+// when it comes back from "Form5" or "Form6".
 // The full path of the description file being edited, set at each set-up.
 extern std::string LinesFile;
 

@@ -1,5 +1,7 @@
 #include "designer/tarnwick_error.h"
 
+#include <algorithm>
+
 #include "designer/tarnwick_main.h"
 #include "platform/cp1251.h"
 #include "screen/Stroki_functions.h"
@@ -45,6 +47,12 @@ TForm7::TForm7(vcl::TComponent* owner) : vcl::TForm(owner) {
   Button1->SetVisible(false);
   Button1->OnClick = [this](vcl::TObject* s) { Button1Click(s); };
 
+  DirectoryListBox1 = new vcl::TDirectoryListBox(this);
+  DirectoryListBox1->SetName("DirectoryListBox1");
+  DirectoryListBox1->SetParent(this);
+  DirectoryListBox1->SetVisible(false);
+  DirectoryListBox1->OnDblClick = [this](vcl::TObject* s) { DirectoryListBox1DblClick(s); };
+
   Button2 = new vcl::TButton(this);
   Button2->SetName("Button2");
   Button2->SetParent(this);
@@ -74,8 +82,17 @@ void TForm7::FormActivate(vcl::TObject*) {
   Label1->Font().SetSize(vcl::Screen->Height() / 45);
   Label1->SetTop(Height() / 10);
 
+  // The buttons and the list below the message.
+  const int left = Width() / 18;
+  const int buttonTop = (Height() / 10) * 5;
+  Button1->SetBounds(left, buttonTop, 260, 30);
+  DirectoryListBox1->SetBounds(left, buttonTop + 38, Width() / 2, std::max(40, ClientHeight() - buttonTop - 48));
+  Button2->SetBounds(left + Width() / 2 + 10, buttonTop + 38, 120, 30);
+
   Button1->SetVisible(false);
   Button2->SetVisible(false);
+  DirectoryListBox1->SetVisible(false);
+  DirectoryListBox1->SetDirectory(WorkDir);
 
   const std::string message = Label1->Caption();
   if (Contains(message, kFolderCreated)) {
@@ -90,9 +107,25 @@ void TForm7::FormActivate(vcl::TObject*) {
   if (Contains(Label1->Caption(), kMissingObject)) Label1->SetCaption(screen::TextAfter(Label1->Caption(), kCantFind));
 }
 
-void TForm7::Button1Click(vcl::TObject*) { Button2->SetVisible(true); }
+void TForm7::Button1Click(vcl::TObject*) {
+  DirectoryListBox1->SetWidth(Width() / 2);
+  DirectoryListBox1->SetVisible(true);
+  Button2->SetVisible(true);
+}
 
-void TForm7::Button2Click(vcl::TObject*) { Close(); }
+void TForm7::Button2Click(vcl::TObject*) { TakeChosenFolder(); }
+
+void TForm7::DirectoryListBox1DblClick(vcl::TObject*) { TakeChosenFolder(); }
+
+void TForm7::TakeChosenFolder() {
+  // Only the task folder changes: the current directory stays WorkDir, where
+  // the temporary file and the result file belong.
+  const std::string entry = DirectoryListBox1->SelectedFolder();
+  if (!entry.empty() && Form1) Form1->TaskFolder = WorkDir + entry + "/";
+  DirectoryListBox1->SetVisible(false);
+  Button2->SetVisible(false);
+  Close();
+}
 
 void TForm7::FormClose(vcl::TObject*, vcl::TCloseAction&) {}
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "platform/filectrl.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
 
@@ -22,13 +23,18 @@ class TForm7 : public vcl::TForm {
 
   vcl::TLabel* Label1 = nullptr;   // the message
   vcl::TButton* Button1 = nullptr; // "CHOOSE   ANOTHER   FILE": shows the folder list
+  vcl::TDirectoryListBox* DirectoryListBox1 = nullptr;  // the folders of WorkDir
   vcl::TButton* Button2 = nullptr; // "CHOOSE": takes the chosen folder
 
   // Lays the window out over the design screen and rewrites the message.
   void FormActivate(vcl::TObject* sender);
   void Button1Click(vcl::TObject* sender);
   void Button2Click(vcl::TObject* sender);
+  void DirectoryListBox1DblClick(vcl::TObject* sender);
   void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+
+ private:
+  void TakeChosenFolder();
 };
 
 extern TForm7* Form7;

@@ -6,6 +6,7 @@
 #include "designer/tarnwick_enterringtext.h"
 #include "designer/tarnwick_error.h"
 #include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_serving.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
@@ -151,7 +152,7 @@ void TForm1::LocateTaskFolder() {
   if (vcl::CreateDir(TaskFolder, reason)) {
     designer::ShowFileError(kFolderCreated);
   } else {
-    designer::ShowFileError(kFolderNotCreated + TaskFolder + " " + reason);
+    designer::ShowFileError(kFolderNotCreated + TaskFolder + ": " + reason);
   }
 }
 
@@ -180,9 +181,10 @@ void TForm1::BuildEditedScreen() {
 }
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
-  // The action check of the edited screen's buttons runs here, before the
-  // designer ends:
-  //   CheckButtonActionObjects(TaskFolder, EditedScreen(), TextLabelMap, *this, designer::ShowFileError);
+  // Action lines that name objects the screen does not show are reported
+  // before the designer ends.
+  CheckButtonActionObjects(TaskFolder, EditedScreen(), TextLabelMap, *this,
+                           [](const std::string& text) { designer::ShowFileError(text); });
 }
 
 void TForm1::FormDestroy(vcl::TObject*) { CloseMedia(); }

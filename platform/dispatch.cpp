@@ -30,6 +30,8 @@ struct DragState {
   TRef<TControl> source;
   bool active = false;  // false: waiting for the mouse to move past the threshold
   QPoint start;         // global position where the drag was asked for
+  bool moved = false;   // the mouse has moved since
+  bool leftPress = false;  // asked for by a left press
   TRef<TControl> target;
   bool accepted = false;
   bool overrideCursor = false;
@@ -37,6 +39,15 @@ struct DragState {
 DragState g_drag;
 
 constexpr int kDragThreshold = 5;
+
+// The press being handled now: a drag asked for by its handler starts where
+// the press was, not where the pointer may be by the time it is handled.
+struct PressInfo {
+  bool active = false;
+  QPoint global;
+  Qt::MouseButton button = Qt::NoButton;
+};
+PressInfo g_press;
 
 TMouseButton ToButton(Qt::MouseButton b) {
   switch (b) {
@@ -103,6 +114,7 @@ bool DragMoveTo(const QPoint& global) {
     if (g_drag.overrideCursor) EndDragState();  // the source was freed meanwhile
     return false;
   }
+  if (global != g_drag.start) g_drag.moved = true;
   if (!g_drag.active) {
     if ((global - g_drag.start).manhattanLength() < kDragThreshold) return false;
     g_drag.active = true;
@@ -133,6 +145,9 @@ bool DragDropAt(const QPoint& global) {
     EndDragState();
     return false;
   }
+  // A left press and release that never moved is still a click of the
+  // source, once the drag has ended.
+  const bool click = g_drag.leftPress && !g_drag.moved && global == g_drag.start;
   DragMoveTo(global);
   TRef<TControl> source = g_drag.source;
   TRef<TControl> target = g_drag.target;
@@ -152,6 +167,11 @@ bool DragDropAt(const QPoint& global) {
     TEndDragEvent handler = s->OnEndDrag;
     TControl* t = accepted ? target.get() : nullptr;
     if (handler) Dispatch(s, [&] { handler(s, t, p.x(), p.y()); });
+  }
+  if (click && source) {
+    TControl* s = source.get();
+    TNotifyEvent handler = s->OnClick;
+    if (handler) Dispatch(s, [&] { handler(s); });
   }
   return true;
 }
@@ -184,11 +204,14 @@ void PressOn(TControl* target, QMouseEvent* e, bool dbl) {
   g_captured = target;
   QPoint p = ToControl(target, e->globalPosition().toPoint());
   TShiftState shift = ToShift(e);
+  const PressInfo outer = g_press;
+  g_press = {true, e->globalPosition().toPoint(), e->button()};
   if (dbl) {
     target->HandleDblClick(ToButton(e->button()), shift | ssDouble, p.x(), p.y());
   } else {
     target->HandleMouseDown(ToButton(e->button()), shift, p.x(), p.y());
   }
+  g_press = outer;
 }
 
 void ReleaseOn(TControl* fallback, QMouseEvent* e) {
@@ -347,7 +370,8 @@ void Dispatch(TObject* sender, const std::function<void()>& handler) { DispatchC
 void TControl::BeginDrag(bool immediate) {
   if (g_drag.source) EndDragState();
   g_drag.source = this;
-  g_drag.start = QCursor::pos();
+  g_drag.start = g_press.active ? g_press.global : QCursor::pos();
+  g_drag.leftPress = g_press.active && g_press.button == Qt::LeftButton;
   g_drag.active = immediate;
   if (immediate) SetDragCursor(false);
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/cp1251.h"
@@ -220,12 +221,51 @@ void ActivateWindowOf(TControl* control) {
   if (form && form->Visible() && !OtherModalOpen(form)) ActivateForm(form);
 }
 
+// The stacking the forms keep among themselves: open modal forms over
+// everything, then the stay-on-top companions, then the rest; within each
+// layer the active form first.
+int Layer(const TForm* f) {
+  if (f->Modal() && f->Visible()) return 0;
+  return f->FormStyle() == TFormStyle::fsStayOnTop ? 1 : 2;
+}
+
 std::vector<TWinControl*> WindowsFrontToBack() {
   std::vector<TWinControl*> order;
-  if (g_active) order.push_back(g_active.get());
-  for (TForm* f : g_forms)
-    if (f != g_active.get()) order.push_back(f);
+  for (int layer = 0; layer <= 2; ++layer) {
+    if (g_active && Layer(g_active.get()) == layer) order.push_back(g_active.get());
+    for (TForm* f : g_forms)
+      if (f != g_active.get() && Layer(f) == layer) order.push_back(f);
+  }
   return order;
+}
+
+bool CanRaise() { return QGuiApplication::platformName() != "offscreen"; }
+
+// After a form came forward: the layers above it come forward again, so that
+// companions stay over the main form (no window manager does it without one)
+// and an open modal form stays over them.
+void RestoreLayers(const TForm* raised) {
+  if (!CanRaise()) return;
+  for (int layer = 1; layer >= 0; --layer) {
+    if (Layer(raised) <= layer) continue;
+    for (TForm* f : g_forms) {
+      if (f == raised || !f->Visible() || Layer(f) != layer) continue;
+      if (QWidget* w = f->Impl() ? f->Impl()->widget.data() : nullptr) w->raise();
+    }
+  }
+}
+
+// A stay-on-top form belongs to the main form: a window manager keeps it above
+// its owner.
+void OwnByMainForm(TForm* f) {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main || main == f || !main->Impl() || !f->Impl()) return;
+  QWidget* owner = main->Impl()->widget.data();
+  QWidget* w = f->Impl()->widget.data();
+  if (!owner || !w) return;
+  owner->winId();  // both need their native windows for the ownership
+  w->winId();
+  if (w->windowHandle() && owner->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void HandleDispatchedException(TObject* sender, const std::exception& error) {
@@ -325,6 +365,24 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     w->setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
     if (was) w->show();
   }
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  formStyle_ = style;
+  if (style == TFormStyle::fsStayOnTop && visible_) {
+    OwnByMainForm(this);
+    BringToFront();
+  }
+}
+
+void TForm::SetAlphaBlend(bool on) {
+  alphaBlend_ = on;
+  if (FormWindow* w = WindowOf(this)) w->setWindowOpacity(alphaBlend_ ? alphaBlendValue_ / 255.0 : 1.0);
+}
+
+void TForm::SetAlphaBlendValue(int value) {
+  alphaBlendValue_ = std::clamp(value, 0, 255);
+  SetAlphaBlend(alphaBlend_);
 }
 
 int TForm::ClientWidth() const {
@@ -484,6 +542,7 @@ void TForm::SetVisible(bool visible) {
     TNotifyEvent h = OnShow;
     if (h) Dispatch(this, [&] { h(this); });
     if (!self || !visible_ || !w) return;
+    if (formStyle_ == TFormStyle::fsStayOnTop) OwnByMainForm(this);
     w->Layout();
     if (windowState_ == TWindowState::wsMaximized) {
       SetWindowState(windowState_);
@@ -502,6 +561,7 @@ void TForm::SetVisible(bool visible) {
       }
     }
     SyncBoundsFromWindow();
+    RestoreLayers(this);
   }
   ActivateForm(this);
 }
@@ -514,7 +574,10 @@ void TForm::Show() {
 void TForm::Hide() { SetVisible(false); }
 
 void TForm::BringToFront() {
-  if (FormWindow* w = WindowOf(this); w && visible_ && QGuiApplication::platformName() != "offscreen") w->raise();
+  if (FormWindow* w = WindowOf(this); w && visible_ && CanRaise()) {
+    w->raise();
+    RestoreLayers(this);
+  }
   if (visible_ && !OtherModalOpen(this)) ActivateForm(this);
 }
 

@@ -12,7 +12,8 @@ class TForm;
 // "first paint " and the steady clock's reading in milliseconds
 // (CLOCK_MONOTONIC, the same clock for every process), then ends the
 // program. The player benchmark subtracts its own reading taken when it
-// started the process.
+// started the process. A switch that holds a form's name instead of "1"
+// watches that form rather than the main form.
 void ProbeFormActivated(TForm* form);
 
 }  // namespace vcl

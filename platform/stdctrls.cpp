@@ -328,6 +328,22 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner, new WinControlImpl(ne
 
 TListBox::~TListBox() { items_.OnChange = nullptr; }
 
+int TListBox::ItemIndex() const {
+  ListWidget* l = ListOf(this);
+  return l && l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
+}
+
+void TListBox::SetItemIndex(int index) {
+  ListWidget* l = ListOf(this);
+  if (!l) return;
+  if (index < 0 || index >= l->count()) {
+    l->setCurrentRow(-1);
+    l->clearSelection();
+    return;
+  }
+  l->setCurrentRow(index);
+}
+
 void TListBox::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
   if (ListWidget* l = ListOf(this)) l->setFrameShape(style == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);

@@ -77,6 +77,10 @@ class TListBox : public TWinControl {
   explicit TListBox(TComponent* owner);
   ~TListBox() override;
   TStrings& Items() { return items_; }
+  const TStrings& Items() const { return items_; }
+  // The selected item, -1 when none.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
   int ScrollWidth() const { return scrollWidth_; }

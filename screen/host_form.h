@@ -12,7 +12,8 @@
 //   - the video window's colour, passed to the constructor;
 //   - GetFlavour, AttachHandlers and ShowFileError (screen/host.h): its
 //     handlers and its error window. The designer attaches its handlers where
-//     DesignerHandlers (screen/host.h) says;
+//     DesignerHandlers (screen/host.h) says, and gives the window itself its
+//     drag over and drop handlers, so that objects can be dropped anywhere;
 //   - ButtonPicturesFile: which description file holds a button's pictures;
 //   - its event handlers: FormCreate calls OpenMedia, FormDestroy calls
 //     CloseMedia, the first activation locates the task folder (WorkDir,

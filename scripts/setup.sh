@@ -40,4 +40,4 @@ echo "== configuring $build_dir (sanitizers: $sanitize)"
 cmake -S . -B "$build_dir" -G Ninja -DPELMORA_SANITIZE="$sanitize" >/dev/null
 echo "== building $build_dir"
 cmake --build "$build_dir" -j "$(nproc)"
-echo "== built: $build_dir/player/Pelmora"
+echo "== built: $build_dir/player/Pelmora and $build_dir/designer/Tarnwick"
