@@ -3,6 +3,8 @@
 // keys in another letter case.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "designer/tarnwick_formular.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
+#include "platform/sysutils.h"
+#include "support/rename_fault.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -227,6 +231,20 @@ TEST_F(EditorLines, TheEditedScreensFilesAreEdited) {
   const std::string file = designer::LinesFileFor(f, designer::kEditingLost, "button1");
   WriteEditorLines(f, file, "button1", {"*button1*click*#VICTORY^"});
   EXPECT_EQ(Read("lostpictures.txt"), (Lines{"*button1*name*b.bmp#", "*button1*click*#VICTORY^"}));
+}
+
+TEST_F(EditorLines, AWriteThatCannotBeFinishedKeepsTheOldFile) {
+  const Lines before = {"*textwindow1*rightanswer*a#", "*textwindow1*rightanswer*b#"};
+  Write("alltextwindows.txt", before);
+  {
+    rename_fault::Scope fault({EXDEV, EIO});
+    EXPECT_THROW(Store("alltextwindows.txt", "textwindow1", {"c"}), vcl::EInOutError);
+  }
+  EXPECT_EQ(Read("alltextwindows.txt"), before);
+  std::filesystem::remove(std::filesystem::path(work.Path()) / "timtim.tim");
+  std::filesystem::create_directory(std::filesystem::path(work.Path()) / "timtim.tim");
+  EXPECT_THROW(Store("alltextwindows.txt", "textwindow1", {}), vcl::EInOutError);
+  EXPECT_EQ(Read("alltextwindows.txt"), before);
 }
 
 TEST(EditorInstructions, TextsAsTheAuthorReadsThem) {
