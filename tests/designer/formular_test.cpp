@@ -512,3 +512,38 @@ TEST_F(Formular, TheMenuHasItsSixEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Formular, RenewRebuildsTheRowsFromTheFilesAndScrollsBackToTheFirstColumn) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 20; ++n) lines.push_back("*picture" + std::to_string(n) + "*name*p.bmp#");
+  Write("allbackpictures.txt", lines);
+  Open();
+  ASSERT_TRUE(form2->VertScrollBar().IsScrollBarVisible());
+  form2->HorzScrollBar().SetPosition(300);
+  form2->VertScrollBar().SetPosition(200);
+  // A value typed into the file by hand shows at the next build of the rows.
+  lines.push_back("*picture20*widthinpixels*64#");
+  Write("allbackpictures.txt", lines);
+  form2->Button1Click(form2->Button1);
+  EXPECT_EQ(Text("picture20_width"), "64");
+  EXPECT_EQ(form2->HorzScrollBar().Position(), 0);
+  EXPECT_EQ(form2->VertScrollBar().Position(), 200);
+  EXPECT_EQ(form2->RowEditCount - 1, static_cast<int>(form2->RowEdits.size()));
+  EXPECT_EQ(static_cast<int>(form2->RowLabels.size()), 10 + 20);
+}
+
+TEST_F(Formular, TheAddMenuAddsFromTheTemplateAndTheRowComesWithTheNextBuild) {
+  Write("allbackpictures.txt", {"*picture1*name*p.bmp#"});
+  Write("allobjectstocopy.txt", {"*picture1*name*new.bmp#", "*picture1*widthinpixels*40#"});
+  Open();
+  form2->picture2->Click();
+  EXPECT_NE(Read("allbackpictures.txt").find("*picture2*name*new.bmp#"), std::string::npos);
+  EXPECT_EQ(Caption("picture2"), nullptr);
+  form2->Button1Click(form2->Button1);
+  ASSERT_NE(Caption("picture2"), nullptr);
+  EXPECT_EQ(Text("picture2_width"), "40");
+}
+
+}  // namespace
