@@ -1,5 +1,7 @@
 #include "designer/tarnwick_formular.h"
 
+#include <algorithm>
+
 #include "designer/tarnwick_buttonacts.h"
 #include "designer/tarnwick_buttoncondtructor.h"
 #include "designer/tarnwick_copydelete.h"
@@ -8,6 +10,7 @@
 #include "designer/tarnwick_error.h"
 #include "designer/tarnwick_main.h"
 #include "designer/tarnwick_serving.h"
+#include "designer/tarnwick_writeback.h"
 #include "platform/bass.h"
 #include "platform/graphics.h"
 #include "screen/Stroki_functions.h"
@@ -207,10 +210,32 @@ void TForm2::RebuildRows() {
 // ---- Renew and the screen switch ----------------------------------------------------
 
 void TForm2::Button1Click(vcl::TObject*) {
-  // The write-back of every visible cell comes first; it also frees and
-  // rebuilds the design screen:
-  //   WriteBackProperties();   (designer/tarnwick_writeback.h)
+  WriteBackProperties();
   RebuildRows();
+}
+
+void TForm2::WriteBackProperties() {
+  std::vector<PropertyCell> cells;
+  const std::size_t built = static_cast<std::size_t>(std::max(0, RowEditCount - 1));
+  for (std::size_t i = 0; i < built && i < RowEdits.size(); ++i)
+    cells.push_back({RowEdits[i]->Name(), RowEdits[i]->Text(), RowEdits[i]->Visible()});
+  // The yes/no cells show what was stored, also when a file error ends the
+  // write-back part way (it then propagates and "Renew" goes no further).
+  auto showStored = [&] {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (cells[i].visible && RowEdits[i]->Text() != cells[i].text) RowEdits[i]->SetText(cells[i].text);
+  };
+  try {
+    WriteBackCells(Form1 ? Form1->TaskFolder : std::string(), ButtonScreen->Caption(), cells);
+  } catch (...) {
+    showStored();
+    throw;
+  }
+  showStored();
+  if (!Form1) return;
+  Form1->FreeScreen();
+  DesignState = kDoItAgain;
+  Form1->FormActivate(Form1);
 }
 
 void TForm2::ButtonScreenClick(vcl::TObject*) {

@@ -92,6 +92,9 @@ class TForm2 : public vcl::TForm {
 
   // Frees all rows and builds them again from the description files.
   void RebuildRows();
+  // The first half of "Renew": every visible cell built into the edited
+  // screen's description files, then the design screen built again from them.
+  void WriteBackProperties();
   // The edited screen's file for a main-screen file path or bare name.
   std::string MapFileToScreen(const std::string& path) const;
   // The cell the colour box is bound to (empty when none).

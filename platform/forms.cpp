@@ -100,8 +100,14 @@ class FormWindow : public QWidget {
     vbar->hide();
     hbar->setFocusPolicy(Qt::NoFocus);
     vbar->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(hbar, &QScrollBar::valueChanged, this, [this] { PlaceClient(); });
-    QObject::connect(vbar, &QScrollBar::valueChanged, this, [this] { PlaceClient(); });
+    QObject::connect(hbar, &QScrollBar::valueChanged, this, [this](int v) {
+      wantH = v;
+      PlaceClient();
+    });
+    QObject::connect(vbar, &QScrollBar::valueChanged, this, [this](int v) {
+      wantV = v;
+      PlaceClient();
+    });
   }
   TForm* form = nullptr;
   QWidget* viewport;
@@ -112,6 +118,10 @@ class FormWindow : public QWidget {
   bool autoScroll = false;
   bool layoutPending = false;
   int contentWidth = 0, contentHeight = 0;
+  // The positions asked for (by the user or by code). A layout while the
+  // content is smaller shows less, and the position comes back with the
+  // content, as when all controls are freed and made again.
+  int wantH = 0, wantV = 0;
 
   int MenuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
 
@@ -151,6 +161,8 @@ class FormWindow : public QWidget {
       vbar->setPageStep(std::max(1, vh));
       vbar->setSingleStep(std::max(1, vh / 10));
       vbar->setGeometry(vw, menuH, sb, vh);
+      hbar->setValue(std::min(wantH, hbar->maximum()));
+      vbar->setValue(std::min(wantV, vbar->maximum()));
     }
     hbar->setVisible(hOn);
     vbar->setVisible(vOn);

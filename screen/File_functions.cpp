@@ -236,6 +236,22 @@ void ReplaceLinesNoCase(const std::string& fileName, const std::string& key, con
   });
 }
 
+void ReplaceEqualLinesNoCase(const std::string& fileName, const std::string& line, const std::string& newLine) {
+  const std::string wanted = LowerBoth(line);
+  std::string lowered;
+  Rewrite(fileName, [&](vcl::TextFileReader& in, vcl::TextFileWriter& out) {
+    std::string_view old;
+    while (in.ReadLineView(old)) {
+      bool equal = old.size() == wanted.size();
+      if (equal) {
+        vcl::LowerCp1251Into(old, lowered);
+        equal = lowered == wanted;
+      }
+      out.WriteLine(equal ? std::string_view(newLine) : old);
+    }
+  });
+}
+
 // N = 0 puts the line first, 1..count before line N, anything larger at the
 // end; a negative N inserts nothing.
 void InsertLine(const std::string& fileName, const std::string& line, int n) {

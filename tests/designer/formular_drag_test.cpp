@@ -15,6 +15,12 @@ using formulartest::Formular;
 class FormularDrag : public Formular {
  protected:
   void Build() {
+    // Enough rows that the fill-in form's content reaches below its window,
+    // over the place where the object is dragged.
+    Write("allbacktexts.txt", {"*text1*string1*a#", "*text2*string1*b#", "*text3*string1*c#", "*text4*string1*d#",
+                               "*text5*string1*e#", "*text6*string1*f#", "*text7*string1*g#", "*text8*string1*h#",
+                               "*text9*string1*i#", "*text10*string1*j#", "*text11*string1*k#",
+                               "*text12*string1*l#"});
     Write("allbackpictures.txt", {"*picture1*name*p.bmp#", "*picture1*widthinpixels*100#",
                                   "*picture1*heightinpixels*80#", "*picture1*topinpixels*600#",
                                   "*picture1*leftinpixels*300#", "*picture2*name*q.bmp#",

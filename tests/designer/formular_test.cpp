@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "designer/tarnwick_template.h"
 #include "formular_fixture.h"
 #include "platform/graphics.h"
@@ -509,6 +511,70 @@ TEST_F(Formular, TheMenuHasItsSixEntries) {
   for (int i = 0; i < root.Items(0)->Count(); ++i) entries.push_back(root.Items(0)->Items(i)->Caption());
   EXPECT_EQ(entries, (std::vector<std::string>{"text", "textwindow", "picture", "button", "list", "shape"}));
   EXPECT_EQ(root.Items(0)->Items(3), form2->MenuItem1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Formular, RebuiltRowsReadTheFilesAgainAndScrollBackToTheFirstColumn) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 20; ++n) lines.push_back("*picture" + std::to_string(n) + "*name*p.bmp#");
+  Write("allbackpictures.txt", lines);
+  Open();
+  ASSERT_TRUE(form2->VertScrollBar().IsScrollBarVisible());
+  form2->HorzScrollBar().SetPosition(300);
+  form2->VertScrollBar().SetPosition(200);
+  // A value typed into the file by hand shows at the next build of the rows.
+  lines.push_back("*picture20*widthinpixels*64#");
+  Write("allbackpictures.txt", lines);
+  form2->RebuildRows();
+  EXPECT_EQ(Text("picture20_width"), "64");
+  EXPECT_EQ(form2->HorzScrollBar().Position(), 0);
+  EXPECT_EQ(form2->VertScrollBar().Position(), 200);
+  EXPECT_EQ(form2->RowEditCount - 1, static_cast<int>(form2->RowEdits.size()));
+  EXPECT_EQ(static_cast<int>(form2->RowLabels.size()), 10 + 20);
+}
+
+TEST_F(Formular, TheAddMenuAddsFromTheTemplateAndTheRowComesWithTheNextBuild) {
+  Write("allbackpictures.txt", {"*picture1*name*p.bmp#"});
+  Write("allobjectstocopy.txt", {"*picture1*name*new.bmp#", "*picture1*widthinpixels*40#"});
+  Open();
+  form2->picture2->Click();
+  EXPECT_NE(Read("allbackpictures.txt").find("*picture2*name*new.bmp#"), std::string::npos);
+  EXPECT_EQ(Caption("picture2"), nullptr);
+  form2->Button1Click(form2->Button1);
+  ASSERT_NE(Caption("picture2"), nullptr);
+  EXPECT_EQ(Text("picture2_width"), "40");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Formular, RenewStoresTheEditedCellsAndRebuildsTheDesignScreenAndTheRows) {
+  Write("allbackpictures.txt", {"*picture1*name*p.bmp#", "*picture1*widthinpixels*100#"});
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  picture.save(QString::fromStdString(task + "p.bmp"));
+  Open();
+  Cell("picture1_width")->SetText("120");
+  Cell("picture1_visible")->SetText("maybe");
+  Cell("fon_color")->SetText("clRed");
+  designer::DesignState = designer::kInGame;
+  form2->Button1Click(form2->Button1);
+  const std::string file = Read("allbackpictures.txt");
+  EXPECT_NE(file.find("*picture1*widthinpixels*120#"), std::string::npos);
+  EXPECT_NE(file.find("*picture1visible*yes#"), std::string::npos);
+  EXPECT_NE(file.find("*screencolor*clRed#"), std::string::npos);
+  // The rows are built again from what was stored; the design screen too.
+  EXPECT_EQ(Text("picture1_width"), "120");
+  EXPECT_EQ(Text("picture1_visible"), "yes");
+  EXPECT_EQ(Cell("fon_color")->Color(), vcl::clRed);
+  EXPECT_EQ(designer::DesignState, designer::kInGame);
+  auto* shown = dynamic_cast<vcl::TControl*>(form1->FindComponent("picture1"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Width(), 120);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <string>
 #include <vector>
 
