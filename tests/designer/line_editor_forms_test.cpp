@@ -319,6 +319,23 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   EXPECT_EQ(memo[memo.size() - 1], memo[memo.size() - 2]);
 }
 
+TEST_F(EditorWindows, AnArgumentLeftOpenIsStillTakenAtTheNextOpening) {
+  Write("allbuttons.txt", {"*button1*name*b.bmp#", "*button2*name*b.bmp#"});
+  Open("button1");
+  form4->ButtonButConstructorClick(form4->ButtonButConstructor);
+  form6->ButtonActionVyborClick(form6->ChoiceButtons[5]);
+  form6->Close();
+  Open("button2");
+  form4->ButtonButConstructorClick(form4->ButtonButConstructor);
+  EXPECT_TRUE(form6->Edit1->Visible());
+  EXPECT_TRUE(form6->ButtonEdit1->Visible());
+  EXPECT_EQ(form6->LabelEdit1->Caption(), Cp("Укажите элемент (пример: button1)"));
+  form6->Edit1->SetText("picture7");
+  form6->ButtonEdit1Click(form6->ButtonEdit1);
+  form6->ButtonResultClick(form6->ButtonResult);
+  EXPECT_EQ(Memo().back(), "*button2*click*picture7#invisible^");
+}
+
 TEST_F(EditorWindows, ClosingTheEditorClosesItsCompanions) {
   Write("allbuttons.txt", {"*button1*name*b.bmp#"});
   Open("button1");
