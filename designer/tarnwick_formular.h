@@ -5,8 +5,13 @@
 #include <array>
 #include <string>
 
+#include <vector>
+
+#include "platform/colorbox.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/stddialogs.h"
 #include "platform/stdctrls.h"
 
 namespace designer {
@@ -36,8 +41,127 @@ class TForm2 : public vcl::TForm {
   vcl::TButton* ButtonScreen = nullptr;  // its caption names the edited screen
   vcl::TShape* Shape1 = nullptr;         // the highlight bar behind the selected row
   vcl::TEdit* Edit1 = nullptr;           // hidden; its height is the bar's height
+  vcl::TColorBox* ColorBox1 = nullptr;   // the colour picker of the colour cells, with HIDE
+  vcl::TButton* ButtonColorHide = nullptr;
+  vcl::TFontDialog* FontDialog1 = nullptr;
+  vcl::TMainMenu* MainMenu1 = nullptr;
+  vcl::TMenuItem* MenuAdd = nullptr;  // "TO ADD A NEW OBJECT CHOOSE OBJECT TYPE"
+  vcl::TMenuItem* text1 = nullptr;
+  vcl::TMenuItem* textwindow1 = nullptr;
+  vcl::TMenuItem* picture2 = nullptr;
+  vcl::TMenuItem* MenuItem1 = nullptr;  // "button"
+  vcl::TMenuItem* list1 = nullptr;
+  vcl::TMenuItem* shape2 = nullptr;
+
+  // The rows, each array in creation order.
+  std::vector<vcl::TLabel*> RowLabels;
+  std::vector<vcl::TEdit*> RowEdits;
+  std::vector<vcl::TButton*> RowButtons;
+
+  // The form's width and height as placed when it was shown; the width fixes
+  // the columns.
+  struct Size {
+    int Width = 0, Height = 0;
+  } FillInFormSize;
+
+  // ---- handlers ---------------------------------------------------------------
+  void FormShow(vcl::TObject* sender);
+  void FormActivate(vcl::TObject* sender);
+  void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+  void Button1Click(vcl::TObject* sender);
+  void ButtonScreenClick(vcl::TObject* sender);
+  void ColorBox1Change(vcl::TObject* sender);
+  void ButtonColorHideClick(vcl::TObject* sender);
+  void text1Click(vcl::TObject* sender);
+  void textwindow1Click(vcl::TObject* sender);
+  void picture2Click(vcl::TObject* sender);
+  void MenuItem1Click(vcl::TObject* sender);
+  void list1Click(vcl::TObject* sender);
+  void shape2Click(vcl::TObject* sender);
+
+  void EditAllAllClick(vcl::TObject* sender);
+  void LabelDblClick(vcl::TObject* sender);
+  void SpButtonClick(vcl::TObject* sender);
+  void EditColorDblClick(vcl::TObject* sender);
+  void EditYesNoDblClick(vcl::TObject* sender);
+  void EditDblFONTClick(vcl::TObject* sender);
+  void EditFigureDblClick(vcl::TObject* sender);
+  void EditPosition1DblClick(vcl::TObject* sender);
+  void EditPosition2DblClick(vcl::TObject* sender);
+  void EditFilenameDblClick(vcl::TObject* sender);
+
+  // Frees all rows and builds them again from the description files.
+  void RebuildRows();
+  // The first half of "Renew": every visible cell built into the edited
+  // screen's description files, then the design screen built again from them.
+  void WriteBackProperties();
+  // The edited screen's file for a main-screen file path or bare name.
+  std::string MapFileToScreen(const std::string& path) const;
+  // The cell the colour box is bound to (empty when none).
+  vcl::TEdit* ColorCell() const { return colorCell_.get(); }
+
+  // ---- the row builders, in the order the rows stand ---------------------------
+  void BuildFonRow();
+  void BuildBigFonRow();
+  void BuildSoundVideoRows();
+  void BuildPictureRows();
+  void BuildTextRows();
+  void BuildListRows();
+  void BuildTextWindowRows();
+  void BuildButtonRows();
+  void BuildShapeRows();
+  void BuildFrameRows();
+  void BuildCornerRows();
+
+ private:
+  enum class DblClick { None, Colour, YesNo, Font, Figure, Position, FileName };
+  enum class Paint { Background, Letters };
+  void RowSetUp();
+  void AddObject(const std::string& kind);
+  // The controls of one row (the rows and columns of the form).
+  vcl::TLabel* MakeRowCaption(const std::string& obj, vcl::TColor colour, bool numbered);
+  vcl::TButton* MakeSpButton(const std::string& obj, const std::string& caption, const std::string& hint);
+  vcl::TEdit* MakeCell(const std::string& name, int column, int width, vcl::TColor background,
+                       const std::string& hint, DblClick dbl);
+  void CountCell() { ++RowEditCount; }
+  int Column(int k) const;
+  // A cell's text by the cell kinds' rules.
+  void ShowMeasure(vcl::TEdit& cell, const std::string& file, const std::string& division,
+                   const std::string& pixels, bool centre);
+  void ShowFontSize(vcl::TEdit& cell, const std::string& file, const std::string& key);
+  void ShowColour(vcl::TEdit& cell, const std::string& file, const std::string& key, const std::string& fallback,
+                  Paint paint);
+  void ShowRaw(vcl::TEdit& cell, const std::string& file, const std::string& key);
+  // The cells of the object rows.
+  void MeasureCell(const std::string& obj, const std::string& file, const std::string& m, bool positionDblClick);
+  void FlagCell(const std::string& obj, const std::string& file, const std::string& word, int column,
+                const std::string& hint);
+  std::string FileOf(const char* mainScreenName) const;
+  std::string guard_;
+  vcl::TRef<vcl::TEdit> colorCell_;
+
+ public:
+  // 1-based numbers of the next row caption, cell and special button.
+  int RowLabelCount = 1;
+  int RowEditCount = 1;
+  int RowButtonCount = 1;
 };
 
 extern TForm2* Form2;
+
+// The companion window activated last ("Form2", "Form4", "Form5", "Form6").
+extern std::string LastActiveForm;
+
+// The raw value of a key in a description file: the first line holding the
+// key (ignoring case), the text after the key's first occurrence up to the
+// next "#", blanks kept. Empty when the file or the line is missing.
+std::string RawValue(const std::string& fileName, const std::string& key);
+
+// The text shown for a division item: "/" divisor "*" multiplier, both as
+// written.
+std::string DivisionText(const std::string& fileName, const std::string& key);
+
+// The next shape figure of the figure cell's cycle.
+std::string NextFigure(const std::string& text);
 
 }  // namespace designer

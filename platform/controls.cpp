@@ -109,6 +109,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   Invalidate();
+  if (parent_ && parent_->Impl()) parent_->Impl()->ContentChanged();
 }
 
 void TControl::SetVisible(bool visible) {
@@ -116,6 +117,7 @@ void TControl::SetVisible(bool visible) {
   visible_ = visible;
   QWidget* s = SurfaceOf(this);
   if (s) s->update(QRect(left_, top_, width_, height_));
+  if (parent_ && parent_->Impl()) parent_->Impl()->ContentChanged();
 }
 
 void TControl::SetCursor(TCursor cursor) { cursor_ = cursor; }
@@ -296,9 +298,10 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (!w->isVisible()) extra = QSize(0, 0);
     w->move(left, top);
     w->resize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
-    if (impl_->client && impl_->client != w) impl_->client->setGeometry(0, 0, w->width(), w->height());
+    impl_->LayoutClient();
   } else {
     w->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (parent_ && parent_->Impl()) parent_->Impl()->ContentChanged();
   }
 }
 
@@ -306,6 +309,7 @@ void TWinControl::SetVisible(bool visible) {
   visible_ = visible;
   QWidget* w = impl_ ? impl_->widget.data() : nullptr;
   if (w && !impl_->topLevel && parent_) w->setVisible(visible);
+  if (impl_ && !impl_->topLevel && parent_ && parent_->Impl()) parent_->Impl()->ContentChanged();
 }
 
 void TWinControl::SetColor(TColor color) {
@@ -328,11 +332,13 @@ bool TWinControl::Focused() const { return impl_ && impl_->widget && impl_->widg
 
 void TWinControl::InsertControl(TControl* control) {
   if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
+  if (impl_) impl_->ContentChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
   ReleaseCaptureOf(control);
+  if (impl_) impl_->ContentChanged();
 }
 
 void TWinControl::MoveControl(TControl* control, bool toFront) {

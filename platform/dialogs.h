@@ -9,9 +9,10 @@
 namespace vcl {
 
 class TForm;
+class TCommonDialog;
 
 struct ModalRecord {
-  enum class Kind { MessageBox, Form };
+  enum class Kind { MessageBox, Form, Dialog };
   Kind kind;
   std::string caption;  // cp1251
   // The message; for a form, the captions of its labels joined by "\n". The
@@ -19,6 +20,10 @@ struct ModalRecord {
   // unless the text already ends with "." or a character below it.
   std::string text;
   TForm* form = nullptr;  // the form shown modally (valid during the responder call only)
+  // A standard dialog (font, colour): the responder sets its value and calls
+  // Accept(); a dialog left unaccepted is cancelled. Its caption is the
+  // dialog's kind ("Font", "Color").
+  TCommonDialog* dialog = nullptr;
 };
 
 // Called once the modal window is up. For a form, the responder closes it

@@ -340,13 +340,25 @@ void ReleaseCaptureOf(const TControl* control) {
   if (g_captured.get() == control) g_captured = TRef<TControl>();
 }
 
+namespace {
+
+// The point lies on the shown part of the widget: within it and within every
+// widget around it up to its window (a scrolled client area reaches beyond
+// its window).
+bool ShownAt(const QWidget* widget, const QPoint& global) {
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (!w->rect().contains(w->mapFromGlobal(global))) return false;
+  return true;
+}
+
+}  // namespace
+
 TControl* ControlAtGlobalPoint(const QPoint& global) {
   if (!g_hooks.windowsFrontToBack) return nullptr;
   for (TWinControl* f : g_hooks.windowsFrontToBack()) {
     if (!f->Visible() || !f->Impl() || !f->Impl()->client) continue;
     QWidget* client = f->Impl()->client;
-    QPoint local = client->mapFromGlobal(global);
-    if (client->rect().contains(local)) return Descend(f, local);
+    if (ShownAt(client, global)) return Descend(f, client->mapFromGlobal(global));
   }
   return nullptr;
 }

@@ -4,6 +4,11 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -14,6 +19,7 @@
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/dispatch_private.h"
+#include "platform/menus.h"
 #include "platform/probes_private.h"
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
@@ -81,12 +87,99 @@ void FormGone(TForm* f, bool fireDeactivate) {
   }
 }
 
-// The top-level window of a form; its client area is a ClientWidget.
+// The top-level window of a form. Below its menu bar (when it has a menu) a
+// viewport shows the client area, a ClientWidget; on a scrolling form the
+// client area is as large as its content and the scroll bars move it inside
+// the viewport, so that the controls keep their places in content
+// coordinates.
 class FormWindow : public QWidget {
  public:
-  FormWindow() : client(new ClientWidget(this)) {}
+  FormWindow()
+      : viewport(new QWidget(this)),
+        client(new ClientWidget(viewport)),
+        hbar(new QScrollBar(Qt::Horizontal, this)),
+        vbar(new QScrollBar(Qt::Vertical, this)) {
+    hbar->hide();
+    vbar->hide();
+    hbar->setFocusPolicy(Qt::NoFocus);
+    vbar->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(hbar, &QScrollBar::valueChanged, this, [this](int v) {
+      wantH = v;
+      PlaceClient();
+    });
+    QObject::connect(vbar, &QScrollBar::valueChanged, this, [this](int v) {
+      wantV = v;
+      PlaceClient();
+    });
+  }
   TForm* form = nullptr;
+  QWidget* viewport;
   ClientWidget* client;
+  QScrollBar* hbar;
+  QScrollBar* vbar;
+  QPointer<QMenuBar> menuBar;
+  bool autoScroll = false;
+  bool layoutPending = false;
+  int contentWidth = 0, contentHeight = 0;
+  // The positions asked for (by the user or by code). A layout while the
+  // content is smaller shows less, and the position comes back with the
+  // content, as when all controls are freed and made again.
+  int wantH = 0, wantV = 0;
+
+  int MenuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+
+  void PlaceClient() {
+    client->setGeometry(-hbar->value(), -vbar->value(), std::max(viewport->width(), contentWidth),
+                        std::max(viewport->height(), contentHeight));
+  }
+
+  void Layout() {
+    layoutPending = false;
+    const int menuH = MenuHeight();
+    if (menuBar) menuBar->setGeometry(0, 0, width(), menuH);
+    const int availW = width(), availH = std::max(0, height() - menuH);
+    const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bool hOn = false, vOn = false;
+    contentWidth = contentHeight = 0;
+    if (autoScroll && form) {
+      for (int i = 0; i < form->ControlCount(); ++i) {
+        TControl* c = form->Controls(i);
+        if (!c->Visible()) continue;
+        contentWidth = std::max(contentWidth, c->Left() + c->Width());
+        contentHeight = std::max(contentHeight, c->Top() + c->Height());
+      }
+      vOn = contentHeight > availH;
+      hOn = contentWidth > availW - (vOn ? sb : 0);
+      if (hOn && !vOn) vOn = contentHeight > availH - sb;
+    }
+    const int vw = std::max(0, availW - (vOn ? sb : 0)), vh = std::max(0, availH - (hOn ? sb : 0));
+    viewport->setGeometry(0, menuH, vw, vh);
+    {
+      QSignalBlocker bh(hbar), bv(vbar);
+      hbar->setRange(0, hOn ? contentWidth - vw : 0);
+      hbar->setPageStep(std::max(1, vw));
+      hbar->setSingleStep(std::max(1, vw / 10));
+      hbar->setGeometry(0, menuH + vh, vw, sb);
+      vbar->setRange(0, vOn ? contentHeight - vh : 0);
+      vbar->setPageStep(std::max(1, vh));
+      vbar->setSingleStep(std::max(1, vh / 10));
+      vbar->setGeometry(vw, menuH, sb, vh);
+      hbar->setValue(std::min(wantH, hbar->maximum()));
+      vbar->setValue(std::min(wantV, vbar->maximum()));
+    }
+    hbar->setVisible(hOn);
+    vbar->setVisible(vOn);
+    PlaceClient();
+  }
+
+  void ScheduleLayout() {
+    if (!autoScroll || layoutPending) return;
+    layoutPending = true;
+    QPointer<FormWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self && self->layoutPending) self->Layout();
+    });
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -96,17 +189,34 @@ class FormWindow : public QWidget {
     form->Close();
   }
   void resizeEvent(QResizeEvent*) override {
-    client->setGeometry(0, 0, width(), height());
+    Layout();
     if (form) form->SyncBoundsFromWindow();
   }
   void moveEvent(QMoveEvent*) override {
     if (form) form->SyncBoundsFromWindow();
   }
+  void wheelEvent(QWheelEvent* event) override {
+    if (!autoScroll) return;
+    QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) || !vbar->isVisible() ? hbar : vbar;
+    const int steps = event->angleDelta().y() / 120;
+    bar->setValue(bar->value() - steps * bar->singleStep());
+  }
+};
+
+struct FormImpl : WinControlImpl {
+  explicit FormImpl(FormWindow* w) : WinControlImpl(w), window(w) {}
+  QPointer<FormWindow> window;
+  void LayoutClient() override {
+    if (window) window->Layout();
+  }
+  void ContentChanged() override {
+    if (window) window->ScheduleLayout();
+  }
 };
 
 WinControlImpl* MakeFormImpl() {
   auto* window = new FormWindow;
-  auto* impl = new WinControlImpl(window);
+  auto* impl = new FormImpl(window);
   impl->client = window->client;
   impl->topLevel = true;
   return impl;
@@ -273,9 +383,12 @@ void TForm::ApplyOuterBounds() {
   FormWindow* w = WindowOf(this);
   if (!w) return;
   QSize extra = w->isVisible() ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
+  // Moving a shown window reports its old size back at once: the size asked
+  // for is taken first.
+  const int width = width_, height = height_;
   w->move(left_, top_);
-  w->resize(std::max(0, width_ - extra.width()), std::max(0, height_ - extra.height()));
-  w->client->setGeometry(0, 0, w->width(), w->height());
+  w->resize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
+  w->Layout();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
@@ -307,12 +420,99 @@ void TForm::SetAlphaBlendValue(int value) {
 
 int TForm::ClientWidth() const {
   FormWindow* w = WindowOf(this);
-  return w ? w->width() : width_;
+  if (!w) return width_;
+  if (w->layoutPending) w->Layout();
+  return w->viewport->width();
 }
 
 int TForm::ClientHeight() const {
   FormWindow* w = WindowOf(this);
-  return w ? w->height() : height_;
+  if (!w) return height_;
+  if (w->layoutPending) w->Layout();
+  return w->viewport->height();
+}
+
+void TForm::SetAutoScroll(bool v) {
+  autoScroll_ = v;
+  if (FormWindow* w = WindowOf(this)) {
+    w->autoScroll = v;
+    w->Layout();
+  }
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu_ && menu_ != menu) menu_->OnChange = nullptr;
+  menu_ = menu;
+  FormWindow* w = WindowOf(this);
+  if (!w) return;
+  TRef<TForm> self(this);
+  auto rebuild = [self] {
+    TForm* f = self.get();
+    FormWindow* win = f ? WindowOf(f) : nullptr;
+    if (!win) return;
+    if (win->menuBar) win->menuBar->deleteLater();
+    win->menuBar = nullptr;
+    TMainMenu* m = f->Menu();
+    if (m) {
+      auto* bar = new QMenuBar(win);
+      bar->setNativeMenuBar(false);
+      TMenuItem& root = m->Items();
+      for (int i = 0; i < root.Count(); ++i) {
+        TMenuItem* top = root.Items(i);
+        TRef<TComponent> topRef(top);
+        if (top->Count() == 0) {
+          QAction* a = bar->addAction(ToQString(top->Caption()));
+          QObject::connect(a, &QAction::triggered, bar, [topRef] {
+            EventScope scope;
+            if (auto* item = static_cast<TMenuItem*>(topRef.get())) item->Click();
+          });
+          continue;
+        }
+        QMenu* sub = bar->addMenu(ToQString(top->Caption()));
+        for (int j = 0; j < top->Count(); ++j) {
+          TRef<TComponent> entryRef(top->Items(j));
+          QAction* a = sub->addAction(ToQString(top->Items(j)->Caption()));
+          QObject::connect(a, &QAction::triggered, bar, [entryRef] {
+            EventScope scope;
+            if (auto* item = static_cast<TMenuItem*>(entryRef.get())) item->Click();
+          });
+        }
+      }
+      bar->show();
+      win->menuBar = bar;
+    }
+    win->Layout();
+  };
+  if (menu) menu->OnChange = rebuild;
+  rebuild();
+}
+
+int TControlScrollBar::Position() const {
+  FormWindow* w = WindowOf(form_);
+  if (!w) return 0;
+  if (w->layoutPending) w->Layout();
+  return horizontal_ ? w->hbar->value() : w->vbar->value();
+}
+
+void TControlScrollBar::SetPosition(int position) {
+  FormWindow* w = WindowOf(form_);
+  if (!w) return;
+  if (w->layoutPending) w->Layout();
+  (horizontal_ ? w->hbar : w->vbar)->setValue(position);
+}
+
+int TControlScrollBar::Range() const {
+  FormWindow* w = WindowOf(form_);
+  if (!w) return 0;
+  if (w->layoutPending) w->Layout();
+  return horizontal_ ? w->contentWidth : w->contentHeight;
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const {
+  FormWindow* w = WindowOf(form_);
+  if (!w) return false;
+  if (w->layoutPending) w->Layout();
+  return !(horizontal_ ? w->hbar : w->vbar)->isHidden();
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
@@ -327,9 +527,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::SetClientWidth(int cw) {
   FormWindow* w = WindowOf(this);
   if (w && !w->isVisible()) {
-    width_ += cw - w->width();
-    w->resize(cw, w->height());
-    w->client->setGeometry(0, 0, w->width(), w->height());
+    const int delta = cw - ClientWidth();
+    width_ += delta;
+    w->resize(w->width() + delta, w->height());
+    w->Layout();
     clientSized_ = true;
     return;
   }
@@ -339,9 +540,10 @@ void TForm::SetClientWidth(int cw) {
 void TForm::SetClientHeight(int ch) {
   FormWindow* w = WindowOf(this);
   if (w && !w->isVisible()) {
-    height_ += ch - w->height();
-    w->resize(w->width(), ch);
-    w->client->setGeometry(0, 0, w->width(), w->height());
+    const int delta = ch - ClientHeight();
+    height_ += delta;
+    w->resize(w->width(), w->height() + delta);
+    w->Layout();
     clientSized_ = true;
     return;
   }
@@ -374,7 +576,7 @@ void TForm::SetVisible(bool visible) {
     if (h) Dispatch(this, [&] { h(this); });
     if (!self || !visible_ || !w) return;
     if (formStyle_ == TFormStyle::fsStayOnTop) OwnByMainForm(this);
-    w->client->setGeometry(0, 0, w->width(), w->height());
+    w->Layout();
     if (windowState_ == TWindowState::wsMaximized) {
       SetWindowState(windowState_);
     } else if (windowState_ == TWindowState::wsMinimized) {

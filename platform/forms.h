@@ -15,6 +15,26 @@ enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWind
 enum class TFormStyle { fsNormal, fsStayOnTop };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
+class TForm;
+class TMainMenu;
+
+// One scroll bar of a scrolling form. Position is how far the content is
+// scrolled (0 to Range less the visible extent); the controls keep their
+// places in content coordinates.
+class TControlScrollBar {
+ public:
+  int Position() const;
+  void SetPosition(int position);  // clamped to what the content allows
+  int Range() const;               // the content's extent along this axis
+  bool IsScrollBarVisible() const;
+
+ private:
+  friend class TForm;
+  TControlScrollBar(TForm* form, bool horizontal) : form_(form), horizontal_(horizontal) {}
+  TForm* form_;
+  bool horizontal_;
+};
+
 // Free a form through its owner or FreeAndNil, so that OnDestroy runs while
 // the whole form still exists.
 class TForm : public TWinControl {
@@ -48,6 +68,16 @@ class TForm : public TWinControl {
   void SetClientWidth(int w);
   void SetClientHeight(int h);
   void SetBounds(int left, int top, int width, int height) override;
+
+  // With AutoScroll on, scroll bars appear when the controls reach beyond
+  // the client area.
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v);
+  TControlScrollBar& HorzScrollBar() { return horzScrollBar_; }
+  TControlScrollBar& VertScrollBar() { return vertScrollBar_; }
+  // The menu bar at the top of the window, above the client area.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
 
   void SetVisible(bool visible) override;  // true: shown and activated
   void Show();
@@ -91,6 +121,10 @@ class TForm : public TWinControl {
   bool destroying_ = false;
   TCloseAction closeAction_ = TCloseAction::caHide;
   bool clientSized_ = false;  // the client size, not the outer one, was set last
+  bool autoScroll_ = false;
+  TControlScrollBar horzScrollBar_{this, true};
+  TControlScrollBar vertScrollBar_{this, false};
+  TMainMenu* menu_ = nullptr;
 };
 
 // Results of ShowModal.

@@ -47,7 +47,10 @@ class FirstPaintProbe : public QObject {
 
 void ProbeFormActivated(TForm* form) {
   static bool armed = false;
-  if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
+  if (armed || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
+  const QString watched = qEnvironmentVariable("PELMORA_BENCH_FIRST_PAINT");
+  const bool match = watched == "1" ? form == Application->MainForm() : watched == ToQString(form->Name());
+  if (!match) return;
   armed = true;
   QWidget* client = form->Impl() ? form->Impl()->client.data() : nullptr;
   if (client) client->installEventFilter(new FirstPaintProbe(client));

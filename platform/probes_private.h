@@ -14,7 +14,8 @@ class TForm;
 // program. Just before it, a "phases" line gives the time spent in lookups,
 // labels, media and the activation handler (see bench_probe.h), the paint
 // itself and the peak memory. The player benchmark subtracts its own reading
-// taken when it started the process.
+// taken when it started the process. A switch that holds a form's name
+// instead of "1" watches that form rather than the main form.
 void ProbeFormActivated(TForm* form);
 
 }  // namespace vcl

@@ -43,6 +43,13 @@ struct WinControlImpl {
   QPointer<QWidget> client;
   TWinControl* control = nullptr;  // set by the TWinControl constructor
   bool topLevel = false;           // a form's window: bounds are the outer frame
+  // Puts the client area in the widget (a form also places its menu bar and
+  // scroll bars).
+  virtual void LayoutClient() {
+    if (widget && client && client != widget) client->setGeometry(0, 0, widget->width(), widget->height());
+  }
+  // A child was added, removed, moved, resized, shown or hidden.
+  virtual void ContentChanged() {}
 };
 
 // Drawing state handed to TControl::Paint: the painter is translated to the

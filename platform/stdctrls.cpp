@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -271,8 +272,27 @@ void TLabel::Paint(PaintContext& context) {
 
 namespace {
 
-QLineEdit* LineEditOf(const TWinControl* c) {
-  return c->Impl() ? static_cast<QLineEdit*>(c->Impl()->widget.data()) : nullptr;
+// The line edit of a TEdit. Its own double click selects a word, after the
+// control's OnDblClick has run; a select-all asked for by that handler is
+// done again once the word selection is made, as the handler means it to hold.
+class EditWidget : public QLineEdit {
+ public:
+  bool reselect = false;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    reselect = false;
+    QLineEdit::mousePressEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (reselect) selectAll();
+    reselect = false;
+  }
+};
+
+EditWidget* LineEditOf(const TWinControl* c) {
+  return c->Impl() ? static_cast<EditWidget*>(c->Impl()->widget.data()) : nullptr;
 }
 
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
@@ -286,7 +306,7 @@ void ApplyLook(QWidget* w, const TFont& font, TColor color) {
 
 }  // namespace
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new QLineEdit)) {
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new EditWidget)) {
   color_ = clWindow;
   parentColor_ = false;
   QLineEdit* e = LineEditOf(this);
@@ -328,6 +348,24 @@ void TEdit::SetColor(TColor color) {
 void TEdit::FontChanged() {
   ApplyLook(LineEditOf(this), font_, color_);
   if (autoSize_) SetAutoSize(true);
+}
+
+void TEdit::SelectAll() {
+  if (EditWidget* e = LineEditOf(this)) {
+    e->selectAll();
+    e->reselect = true;
+  }
+}
+
+int TEdit::SelStart() const {
+  QLineEdit* e = LineEditOf(this);
+  if (!e) return 0;
+  return e->hasSelectedText() ? static_cast<int>(e->selectionStart()) : static_cast<int>(e->cursorPosition());
+}
+
+int TEdit::SelLength() const {
+  QLineEdit* e = LineEditOf(this);
+  return e ? static_cast<int>(e->selectionLength()) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -495,5 +533,102 @@ void TButton::FontChanged() {
   b->setPalette(pal);
   b->setFont(ToQFont(font_));
 }
+
+// ---------------------------------------------------------------------------
+// TMemo
+
+namespace {
+
+QPlainTextEdit* MemoOf(const TWinControl* c) {
+  return c && c->Impl() ? static_cast<QPlainTextEdit*>(c->Impl()->widget.data()) : nullptr;
+}
+
+// The text split into lines as the class library counts them: no lines for
+// an empty text, and a line end after the last line opens no new line.
+std::vector<std::string> SplitMemoText(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Every line ends with a line end, so that an empty last line stays a line
+// and the caret waits on a new line after the last one.
+void SetLines(QPlainTextEdit* e, const std::vector<std::string>& lines) {
+  QString text;
+  for (const std::string& line : lines) text += ToQString(line) + u'\n';
+  e->setPlainText(text);
+  e->moveCursor(QTextCursor::End);
+}
+
+}  // namespace
+
+std::vector<std::string> TMemoLines::All() const {
+  QPlainTextEdit* e = MemoOf(memo_);
+  return e ? SplitMemoText(FromQString(e->toPlainText())) : std::vector<std::string>();
+}
+
+int TMemoLines::Count() const { return static_cast<int>(All().size()); }
+
+std::string TMemoLines::Strings(int i) const {
+  const std::vector<std::string> lines = All();
+  return i >= 0 && i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : std::string();
+}
+
+std::string TMemoLines::Text() const {
+  std::string text;
+  for (const std::string& line : All()) text += line + "\r\n";
+  return text;
+}
+
+void TMemoLines::SetText(const std::string& text) {
+  if (QPlainTextEdit* e = MemoOf(memo_)) SetLines(e, SplitMemoText(text));
+}
+
+int TMemoLines::Add(const std::string& s) {
+  QPlainTextEdit* e = MemoOf(memo_);
+  if (!e) return -1;
+  std::vector<std::string> lines = All();
+  // A line of its own even when it holds line ends: they start new lines.
+  for (const std::string& part : s.empty() ? std::vector<std::string>{std::string()} : SplitMemoText(s))
+    lines.push_back(part);
+  SetLines(e, lines);
+  return static_cast<int>(lines.size()) - 1;
+}
+
+void TMemoLines::Clear() {
+  if (QPlainTextEdit* e = MemoOf(memo_)) e->clear();
+}
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner, new WinControlImpl(new QPlainTextEdit)) {
+  color_ = clWindow;
+  parentColor_ = false;
+  QPlainTextEdit* e = MemoOf(this);
+  e->setLineWrapMode(QPlainTextEdit::NoWrap);
+  e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  e->setAutoFillBackground(true);
+  ApplyLook(e, font_, color_);
+  SetBounds(0, 0, 185, 89);
+}
+
+TMemo::~TMemo() = default;
+
+void TMemo::SetColor(TColor color) {
+  TWinControl::SetColor(color);
+  ApplyLook(MemoOf(this), font_, color_);
+}
+
+void TMemo::FontChanged() { ApplyLook(MemoOf(this), font_, color_); }
 
 }  // namespace vcl

@@ -56,6 +56,10 @@ class TEdit : public TWinControl {
   void SetBorderStyle(TBorderStyle style);
   void SetColor(TColor color) override;
   void FontChanged() override;
+  // The selection, in characters of the text.
+  void SelectAll();
+  int SelStart() const;
+  int SelLength() const;
 
  private:
   bool autoSize_ = true;
@@ -115,6 +119,42 @@ class TButton : public TWinControl {
   std::string caption_;
   bool enabled_ = true;
   bool wordWrap_ = false;
+};
+
+// A multi-line edit field: lines are never wrapped and both scroll bars
+// show when the text needs them. Its lines are what the field holds now,
+// typed text included (cp1251).
+class TMemo;
+
+class TMemoLines {
+ public:
+  int Count() const;
+  std::string Strings(int i) const;
+  std::string operator[](int i) const { return Strings(i); }
+  int Add(const std::string& s);  // a new last line
+  void Clear();
+  // Every line; the text without a line end after its last line.
+  std::vector<std::string> All() const;
+  std::string Text() const;
+  void SetText(const std::string& text);  // lines split at CR LF, LF or CR
+
+ private:
+  friend class TMemo;
+  explicit TMemoLines(TMemo* memo) : memo_(memo) {}
+  TMemo* memo_;
+};
+
+class TMemo : public TWinControl {
+ public:
+  explicit TMemo(TComponent* owner);
+  ~TMemo() override;
+  TMemoLines& Lines() { return lines_; }
+  const TMemoLines& Lines() const { return lines_; }
+  void SetColor(TColor color) override;
+  void FontChanged() override;
+
+ private:
+  TMemoLines lines_{this};
 };
 
 }  // namespace vcl

@@ -125,10 +125,13 @@ TEST_F(DesignScreen, AFolderThatCannotBeCreatedIsReportedWithItsReason) {
   };
   Start();
   const std::vector<std::string> reports = Reports();
-  ASSERT_EQ(reports.size(), 6u);
+  // Then the fill-in form cannot write the background template into the
+  // missing folder: its input/output error ends the rows.
+  ASSERT_EQ(reports.size(), 7u);
   EXPECT_EQ(reports[0], Cp("Не удалось создать рабочую папку ") + workDir + "data_Pelmora/: File exists");
   EXPECT_TRUE(chooseOffered);
-  EXPECT_EQ(std::vector<std::string>(reports.begin() + 1, reports.end()), kMissingReports);
+  EXPECT_EQ(std::vector<std::string>(reports.begin() + 1, reports.begin() + 6), kMissingReports);
+  EXPECT_EQ(reports[6], "Path not found.");
   EXPECT_TRUE(Form2->Visible());  // the build went on
 }
 

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
+#include "designer/tarnwick_template.h"
 #include "support/xserver.h"
 
 bool SendCloseBox(const QString& display, unsigned long window);  // player/e2e_x11.cpp
@@ -96,6 +101,16 @@ TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
   }
   ASSERT_NE(run.FindWindow("^FILL-IN FORM$", false), 0u);
   EXPECT_GE(closed, 6);
+  // Its rows were built from the background template, which went into the
+  // missing background file; the texts file was made empty.
+  std::string expected;
+  for (const std::string& line : designer::BackgroundTemplateLines()) expected += line + "\r\n";
+  auto read = [&](const char* name) {
+    std::ifstream in((work.path() + "/data_Pelmora/" + name).toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read("allbackpictures.txt"), expected);
+  EXPECT_TRUE(QFile::exists(work.path() + "/data_Pelmora/allbacktexts.txt"));
   EXPECT_EQ(run.FindWindow(errorTitle, false), 0u);
   EXPECT_EQ(run.Process().state(), QProcess::Running);
 

@@ -1,0 +1,223 @@
+// Edit fields as cells, the colour box, the font and colour dialogs, main
+// menus and scrolling forms.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/colorbox.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/qt_private.h"
+#include "platform/stddialogs.h"
+#include "platform/stdctrls.h"
+
+using namespace vcl;
+
+namespace {
+
+struct GuiCells : ::testing::Test {
+  void SetUp() override {
+    ClearModalHistory();
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+  }
+  void TearDown() override {
+    SetModalResponder(nullptr);
+    ClearModalHistory();
+  }
+  QWidget* Widget(TWinControl* c) { return c->Impl()->widget; }
+  void ShowForm() {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(form.get())));
+  }
+  std::unique_ptr<TForm> form;
+};
+
+TEST_F(GuiCells, EditTakesClicksAndDoubleClicksWhoseHandlersChangeWhileTheyRun) {
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 10, 120, 24);
+  edit->SetText("some text");
+  ShowForm();
+  int clicks = 0;
+  std::string log;
+  edit->OnClick = [&](TObject*) { ++clicks; };
+  // Each double click hands the next one to the other handler, from inside
+  // the running handler.
+  std::function<void(TObject*)> second;
+  TNotifyEvent first = [&](TObject* s) {
+    log += "1";
+    static_cast<TEdit*>(s)->OnDblClick = second;
+  };
+  second = [&](TObject* s) {
+    log += "2";
+    static_cast<TEdit*>(s)->OnDblClick = first;
+  };
+  edit->OnDblClick = first;
+  QWidget* w = Widget(edit);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks, 1);
+  for (int i = 0; i < 4; ++i) QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(log, "1212");
+}
+
+TEST_F(GuiCells, EditSelectAllInADoubleClickOutlastsTheWordSelection) {
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 10, 200, 24);
+  edit->SetText("two words.bmp");
+  edit->OnDblClick = [](TObject* s) { static_cast<TEdit*>(s)->SelectAll(); };
+  ShowForm();
+  QTest::mouseDClick(Widget(edit), Qt::LeftButton, {}, QPoint(5, 12));
+  EXPECT_EQ(edit->SelStart(), 0);
+  EXPECT_EQ(edit->SelLength(), 13);
+}
+
+TEST_F(GuiCells, EditLooksBoldInItsFontColourOnItsBackground) {
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->Font().SetColor(clRed);
+  edit->Font().SetStyle(fsBold);
+  edit->SetColor(clYellow);
+  auto* line = static_cast<QLineEdit*>(Widget(edit));
+  EXPECT_TRUE(line->font().bold());
+  EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+TEST_F(GuiCells, ColorBoxListsItsColoursAndSelectedFromCodeFiresNothing) {
+  auto* box = new TColorBox(form.get());
+  box->SetParent(form.get());
+  int changes = 0;
+  box->OnChange = [&](TObject*) { ++changes; };
+  ASSERT_GE(box->Count(), 1 + 16 + 4 + 25);
+  EXPECT_EQ(box->ColorNames(0), "Custom...");
+  EXPECT_EQ(box->ColorNames(1), "clBlack");
+  EXPECT_EQ(box->ColorNames(16), "clWhite");
+  EXPECT_EQ(box->ColorNames(17), "clMoneyGreen");
+  EXPECT_EQ(box->ColorNames(21), "clScrollBar");
+  box->SetSelected(clRed);
+  EXPECT_EQ(box->Selected(), clRed);
+  EXPECT_EQ(box->ColorNames(box->ItemIndex()), "clRed");
+  box->SetSelected(clBtnFace);
+  EXPECT_EQ(box->ColorNames(box->ItemIndex()), "clBtnFace");
+  box->SetSelected(0x00123456);  // not listed: the custom entry takes it
+  EXPECT_EQ(box->ItemIndex(), 0);
+  EXPECT_EQ(box->Selected(), 0x00123456);
+  EXPECT_EQ(changes, 0);
+  // The user picking an entry in the drop-down list fires OnChange.
+  auto* combo = static_cast<QComboBox*>(Widget(box));
+  emit combo->activated(10);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(box->Selected(), clRed);
+}
+
+TEST_F(GuiCells, ColorBoxCustomEntryAsksTheColourDialog) {
+  auto* box = new TColorBox(form.get());
+  box->SetParent(form.get());
+  int changes = 0;
+  box->OnChange = [&](TObject*) { ++changes; };
+  box->SetSelected(clAqua);
+  SetModalResponder([](const ModalRecord&) {});  // cancelled
+  box->UserPicked(0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(box->Selected(), clAqua);
+  ASSERT_EQ(ModalHistory().size(), 1u);
+  EXPECT_EQ(ModalHistory()[0].kind, ModalRecord::Kind::Dialog);
+  EXPECT_EQ(ModalHistory()[0].caption, "Color");
+  SetModalResponder([](const ModalRecord& r) {
+    auto* d = dynamic_cast<TColorDialog*>(r.dialog);
+    ASSERT_NE(d, nullptr);
+    d->SetColor(0x00ABCDEF);
+    d->Accept();
+  });
+  box->UserPicked(0);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(box->Selected(), 0x00ABCDEF);
+  EXPECT_EQ(ColorToString(box->Selected()), "$00ABCDEF");
+  EXPECT_EQ(ColorToString(clYellow), "clYellow");
+}
+
+TEST_F(GuiCells, FontDialogConfirmedOrCancelledAndKeepingTheLastChoice) {
+  TFontDialog dialog(nullptr);
+  std::string offered;
+  SetModalResponder([&](const ModalRecord& r) {
+    auto* d = dynamic_cast<TFontDialog*>(r.dialog);
+    ASSERT_NE(d, nullptr);
+    offered = d->Font().Name();
+    d->Font().SetName("Liberation Mono");
+    d->Accept();
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Font().Name(), "Liberation Mono");
+  SetModalResponder([&](const ModalRecord& r) { offered = static_cast<TFontDialog*>(r.dialog)->Font().Name(); });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(offered, "Liberation Mono");
+  EXPECT_EQ(ModalHistory().back().caption, "Font");
+}
+
+TEST_F(GuiCells, MainMenuShowsItsItemAndEntriesAndRunsTheirHandlers) {
+  auto* menu = new TMainMenu(form.get());
+  auto* top = new TMenuItem(form.get());
+  top->SetCaption("ADD");
+  menu->Items().Add(top);
+  std::string chosen;
+  for (const char* caption : {"text", "textwindow", "picture", "button", "list", "shape"}) {
+    auto* entry = new TMenuItem(form.get());
+    entry->SetCaption(caption);
+    entry->OnClick = [&chosen, caption](TObject*) { chosen = caption; };
+    top->Add(entry);
+  }
+  const int clientBefore = form->ClientHeight();
+  form->SetMenu(menu);
+  ShowForm();
+  EXPECT_LT(form->ClientHeight(), clientBefore);
+  auto* bar = Widget(form.get())->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  EXPECT_EQ(bar->actions()[0]->text(), "ADD");
+  QMenu* sub = bar->actions()[0]->menu();
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->actions().size(), 6);
+  EXPECT_EQ(sub->actions()[4]->text(), "list");
+  sub->actions()[4]->trigger();
+  EXPECT_EQ(chosen, "list");
+  top->Items(5)->Click();
+  EXPECT_EQ(chosen, "shape");
+}
+
+TEST_F(GuiCells, ScrollingFormKeepsContentCoordinates) {
+  form->SetAutoScroll(true);
+  auto* near = new TEdit(form.get());
+  near->SetParent(form.get());
+  near->SetBounds(10, 10, 50, 20);
+  auto* far = new TEdit(form.get());
+  far->SetParent(form.get());
+  far->SetBounds(1500, 900, 60, 20);
+  ShowForm();
+  EXPECT_TRUE(form->HorzScrollBar().IsScrollBarVisible());
+  EXPECT_TRUE(form->VertScrollBar().IsScrollBarVisible());
+  EXPECT_EQ(form->HorzScrollBar().Range(), 1560);
+  form->HorzScrollBar().SetPosition(1000);
+  form->VertScrollBar().SetPosition(500);
+  EXPECT_EQ(form->HorzScrollBar().Position(), 1000);
+  EXPECT_EQ(far->Left(), 1500);  // places stay in content coordinates
+  QWidget* window = Widget(form.get());
+  EXPECT_EQ(Widget(far)->mapTo(window, QPoint(0, 0)), QPoint(500, 400));
+  form->HorzScrollBar().SetPosition(0);
+  EXPECT_EQ(form->HorzScrollBar().Position(), 0);
+  EXPECT_EQ(form->VertScrollBar().Position(), 500);
+  EXPECT_EQ(Widget(near)->mapTo(window, QPoint(0, 0)), QPoint(10, -490));
+  // Too far is as far as the content goes.
+  form->HorzScrollBar().SetPosition(100000);
+  EXPECT_EQ(form->HorzScrollBar().Position(), 1560 - form->ClientWidth());
+}
+
+}  // namespace
