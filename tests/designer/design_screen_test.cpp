@@ -207,7 +207,12 @@ TEST_F(DesignScreen, APressedButtonShowsItsPressedPictureUntilReleasedAndRunsNoA
 
 TEST_F(DesignScreen, AnObjectFollowsTheMouseFromTheFirstPixel) {
   MakeTask(work);
+  Create();
+  // A window away from the screen's corner.
+  Form1->SetWindowState(vcl::TWindowState::wsNormal);
+  Form1->SetBounds(50, 40, 740, 650);
   Start();
+  ASSERT_EQ(Form1->Left(), 50);
   auto* picture = dynamic_cast<vcl::TImage*>(Form1->FindComponent("picture1"));
   ASSERT_NE(picture, nullptr);
   QWindow* window = WindowOf(Form1);

@@ -20,6 +20,7 @@
 #include "support/xserver.h"
 
 bool SendCloseBox(const QString& display, unsigned long window);  // player/e2e_x11.cpp
+int StackingPlace(const QString& display, unsigned long window);  // e2e_x11_stack.cpp
 
 namespace {
 
@@ -114,9 +115,16 @@ TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
   EXPECT_EQ(run.FindWindow(errorTitle, false), 0u);
   EXPECT_EQ(run.Process().state(), QProcess::Running);
 
-  // Closing the design screen ends the designer, companions and all.
+  // The fill-in form stays over the design screen, which was brought forward
+  // after it had been shown.
   const unsigned long design = run.FindWindow("^TASK DESIGN", false);
   ASSERT_NE(design, 0u);
+  const int formPlace = StackingPlace(x.Display(), run.FindWindow("^FILL-IN FORM$", false));
+  const int designPlace = StackingPlace(x.Display(), design);
+  ASSERT_GE(designPlace, 0);
+  EXPECT_GT(formPlace, designPlace);
+
+  // Closing the design screen ends the designer, companions and all.
   ASSERT_TRUE(SendCloseBox(x.Display(), design));
   ASSERT_TRUE(run.Process().waitForFinished(60000));
   EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
