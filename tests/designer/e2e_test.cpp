@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -128,6 +129,77 @@ TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
   ASSERT_TRUE(run.Process().waitForFinished(60000));
   EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(run.Process().exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// xdotool with `args` on `display`; true when it ran and succeeded.
+bool XDo(const QString& display, const QStringList& args) {
+  QProcess x;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  x.setProcessEnvironment(env);
+  x.start("xdotool", args);
+  return x.waitForFinished(30000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+}
+
+TEST(DesignerEndToEnd, ADragWithTheMouseWritesTheCellsThatRenewStores) {
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+    GTEST_FAIL() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString task = work.path() + "/data_Pelmora/";
+  ASSERT_TRUE(QDir().mkpath(task));
+  auto write = [&](const char* name, const std::string& bytes) {
+    QFile f(task + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  };
+  // Every file there, so that no report comes first. The picture lies below
+  // the fill-in form, which takes 40 % of the 1024 lines from line 204 on.
+  write("allbackpictures.txt",
+        "*screencolor*clWhite#\r\n*picture1*name*p.bmp#\r\n*picture1*widthinpixels*100#\r\n"
+        "*picture1*heightinpixels*80#\r\n*picture1*topinpixels*700#\r\n*picture1*leftinpixels*300#\r\n");
+  for (const char* name : {"allbacktexts.txt", "allbuttons.txt", "alltextwindows.txt", "allobjectstocopy.txt"})
+    write(name, "");
+  QImage picture(100, 80, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(task + "p.bmp"));
+
+  testsupport::XServer x;
+  ASSERT_TRUE(x.Ok());
+  DesignerRun run(x.Display(), work.path());
+  ASSERT_TRUE(run.Started());
+  ASSERT_NE(run.FindWindow("^FILL-IN FORM$", true), 0u);
+  ASSERT_NE(run.FindWindow("^TASK DESIGN", false), 0u);
+  std::this_thread::sleep_for(500ms);  // both windows painted
+
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", "350", "740", "mousedown", "1"}));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", "400", "760"}));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", "450", "790"}));
+  ASSERT_TRUE(XDo(x.Display(), {"mouseup", "1"}));
+  std::this_thread::sleep_for(300ms);
+  // "Renew", at the fill-in form's top left corner (below its menu bar): the
+  // dragged place, 400 of 1280 and 750 of 1024 in hundredths, is stored.
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", "62", "236", "click", "1"}));
+  auto read = [&] {
+    std::ifstream in((task + "allbackpictures.txt").toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (read().find("indivision*100#") == std::string::npos && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(200ms);
+  const std::string stored = read();
+  EXPECT_NE(stored.find("*picture1*leftindivision*100#31#"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("*picture1*topindivision*100#73#"), std::string::npos) << stored;
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
+
+  const unsigned long design = run.FindWindow("^TASK DESIGN", false);
+  ASSERT_NE(design, 0u);
+  ASSERT_TRUE(SendCloseBox(x.Display(), design));
+  ASSERT_TRUE(run.Process().waitForFinished(60000));
 }
 
 }  // namespace
