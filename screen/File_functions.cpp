@@ -165,18 +165,26 @@ void ForEachLine(const std::string& fileName, Visit visit) {
 // Writes the file anew through the temporary file, which then takes the old
 // file's place in one step: when anything fails the old file stays exactly
 // as it was (and the error is raised). A missing file is left alone and no
-// temporary file is made.
+// temporary file is made. The temporary file is made afresh (whatever else
+// of its name stands in the current directory is refused, never followed)
+// and does not outlive the rewrite, whether it succeeds or fails; the new
+// file keeps the old one's permissions, and a read-only file is refused.
 template <class Produce>
 void Rewrite(const std::string& fileName, Produce produce) {
   if (!vcl::FileExists(fileName)) return;
   {
     vcl::TextFileReader reader(fileName);
-    vcl::TextFileWriter writer(kTempFile);
+    vcl::TextFileWriter writer(kTempFile, vcl::WriteMode::Fresh);
     produce(reader, writer);
     writer.Close();
     reader.Close();
   }
-  vcl::ReplaceFile(kTempFile, fileName);
+  try {
+    vcl::ReplaceFile(kTempFile, fileName);
+  } catch (...) {
+    vcl::DeleteFile(kTempFile);
+    throw;
+  }
 }
 
 }  // namespace
