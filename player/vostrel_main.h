@@ -95,7 +95,7 @@ class TForm1 : public vcl::TForm, public screen::BuilderHost {
 
  private:
   void LoadButtonPicture(vcl::TObject* sender, const std::string& keyWord);
-  void RunLines(const std::string& file, const std::string& tag, const vcl::TRef<vcl::TControl>& button);
+  void RunLines(const std::vector<std::string>& lines, const std::string& tag, const vcl::TRef<vcl::TControl>& button);
 
   vcl::TImage* imageServant_ = nullptr;
   vcl::TLabel* labelServant_ = nullptr;

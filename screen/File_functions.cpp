@@ -214,6 +214,19 @@ std::string FindNthLineNoCase(const std::string& fileName, const std::string& ke
   return result;
 }
 
+std::vector<std::string> AllLinesNoCase(const std::string& fileName, const std::string& key) {
+  std::vector<std::string> lines;
+  ForEachLineWithKey(fileName, key, Match::NoCase, [&](std::string_view line, int) {
+    lines.emplace_back(line);
+    return true;
+  });
+  return lines;
+}
+
+bool ContainsNoCase(std::string_view line, std::string_view key) {
+  return Contains(LowerBoth(line), LowerBoth(key));
+}
+
 int CountLines(const std::string& fileName, const std::string& key) {
   int count = 0;
   ForEachLineWithKey(fileName, key, Match::Exact, [&](std::string_view, int) { return ++count, true; });
