@@ -339,7 +339,8 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     painter.save();
     painter.translate(r.topLeft());
     painter.setClipRect(QRect(0, 0, r.width(), r.height()), Qt::IntersectClip);
-    PaintContext context{painter, QRect(0, 0, r.width(), r.height())};
+    PaintContext context{painter, QRect(0, 0, r.width(), r.height()),
+                         event->rect().intersected(r).translated(-r.topLeft())};
     c->Paint(context);
     painter.restore();
   }

@@ -116,14 +116,19 @@ const QImage& TPicture::Impl::Transparent() {
   return masked;
 }
 
-const QImage& TPicture::Impl::Scaled(const QSize& size, bool transparent) {
-  const QImage& source = transparent ? Transparent() : image;
-  if (size == source.size()) return source;
-  if (scaled.size() != size || scaledTransparent != transparent) {
-    scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    scaledTransparent = transparent;
+const QImage& TPicture::Impl::TileBlock() {
+  constexpr int kBlock = 256;
+  if (tileBlock.isNull() && !image.isNull()) {
+    const int w = image.width(), h = image.height();
+    const int across = w >= kBlock ? 1 : (kBlock + w - 1) / w, down = h >= kBlock ? 1 : (kBlock + h - 1) / h;
+    tileBlock = QImage(w * across, h * down, image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    tileBlock.fill(Qt::transparent);
+    QPainter p(&tileBlock);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < down; ++y)
+      for (int x = 0; x < across; ++x) p.drawImage(QPoint(x * w, y * h), image);
   }
-  return scaled;
+  return tileBlock;
 }
 
 TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}

@@ -1,3 +1,4 @@
+#include "screen/build_errors.h"
 #include "screen/vostrel_serv_URA.h"
 
 #include <vector>
@@ -51,7 +52,7 @@ ScreenBuild PicturesBuild(BuilderHost& host) { return UraScreenBuild(host, UraMe
 void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutValue) {
   const std::string colour = ReadValue(PicturesFile(), "*screencolor*", keyCase);
   if (!colour.empty())
-    host.Form1().SetColor(vcl::StringToColor(colour));
+    BuildOrSkip([&] { host.Form1().SetColor(vcl::StringToColor(colour)); });
   else if (defaultWithoutValue)
     host.Form1().SetColor(vcl::clBtnFace);
 }

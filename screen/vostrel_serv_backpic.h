@@ -78,6 +78,11 @@ MeasureReader& BackpicMeasures();
 // picture) propagate and abandon the rest of the build.
 void BuildMainScreen(BuilderHost& host);
 
+// Background tiles: one control per tile, up to kMaxTileControls tiles; a
+// picture so small that more tiles would be needed gets one control
+// ("BP0"/"uraBP0", the only entry of FonTiles) that repeats it over the client
+// area, which looks the same.
+constexpr long long kMaxTileControls = 4096;
 void BuildFonTiles(const ScreenBuild& b);
 void BuildBigFon(const ScreenBuild& b);
 void BuildFrames(const ScreenBuild& b);

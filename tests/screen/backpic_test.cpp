@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/sysutils.h"
 #include "screen/vostrel_serv_backpic.h"
+#include "support/shown_messages.h"
 #include "support/test_host.h"
 
 namespace {
@@ -55,12 +56,18 @@ TEST(ScreenColour, SetFromTheFileOrKept) {
   }
 }
 
-TEST(ScreenColour, BadColourAbandonsTheBuildBeforeAnything) {
-  TestHost host(Flavour::Player);
-  host.Task().Picture("fon.bmp", 50, 50);
-  host.Task().Write("allbackpictures.txt", {"*screencolor*notacolour#"});
-  EXPECT_THROW(screen::BuildMainScreen(host), vcl::EConvertError);
-  EXPECT_TRUE(host.Tables().FonTiles.empty());
+TEST(ScreenColour, BadColourIsShownAndTheBuildGoesOn) {
+  for (Flavour f : kBoth) {
+    TestHost host(f);
+    host.Task().Picture("fon.bmp", 50, 50);
+    host.Task().Write("allbackpictures.txt", {"*screencolor*notacolour#"});
+    const vcl::TColor before = host.Form1().Color();
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host));
+    EXPECT_EQ(shown.texts, std::vector<std::string>{"'notacolour' is not a valid integer value."});
+    EXPECT_EQ(host.Form1().Color(), before);
+    EXPECT_FALSE(host.Tables().FonTiles.empty());
+  }
 }
 
 // ----------------------------------------------------------------- tiles --
@@ -465,22 +472,31 @@ TEST(Pictures, KeyCaseOfTheNameLine) {
   }
 }
 
-TEST(Pictures, UndecodablePictureAbandonsTheRest) {
+TEST(Pictures, UndecodablePictureIsShownAndSkipped) {
   for (Flavour f : kBoth) {
     TestHost host(f, 1000, 700);
     host.Task().Picture("good.bmp", 20, 10);
     host.Task().WriteRaw("bad.bmp", "this is no picture");
+    host.Task().WriteRaw("bad.xyz", "no decoder at all");
     host.Task().Picture("cornerupleft.bmp", 20, 10);
     host.Task().Write("allbackpictures.txt", {"*picture1*name*good.bmp#", "*picture2*name*bad.bmp#",
-                                              "*picture3*name*good.bmp#", "*shape1*form*circle#", "*sound*good.bmp#"});
-    EXPECT_THROW(screen::BuildMainScreen(host), vcl::EInvalidGraphic) << FlavourName(f);
+                                              "*picture3*name*good.bmp#", "*picture4*name*bad.xyz#",
+                                              "*shape1*form*circle#", "*sound*good.bmp#"});
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host)) << FlavourName(f);
+    ASSERT_EQ(shown.texts.size(), 2u);
+    EXPECT_NE(shown.texts[0].find("bad.bmp"), std::string::npos) << shown.texts[0];
+    EXPECT_NE(shown.texts[1].find(".xyz"), std::string::npos) << shown.texts[1];
     const auto& p = host.Tables().Pictures;
-    ASSERT_EQ(p.size(), 1u);
+    ASSERT_EQ(p.size(), 3u);
     EXPECT_TRUE(p[0]);
-    EXPECT_NE(host.Find(f == Flavour::Designer ? "picture1" : "RIS0"), nullptr);
-    EXPECT_TRUE(host.Tables().Corners.empty());
-    EXPECT_TRUE(host.Tables().Shapes.empty());
-    EXPECT_TRUE(host.audioCalls.empty());
+    EXPECT_FALSE(p[1]);
+    EXPECT_TRUE(p[2]);
+    EXPECT_NE(host.Find(f == Flavour::Designer ? "picture3" : "RIS2"), nullptr);
+    EXPECT_EQ(host.Find(f == Flavour::Designer ? "picture2" : "RIS1"), nullptr);
+    EXPECT_EQ(host.Tables().Corners.size(), 4u);
+    EXPECT_EQ(host.Tables().Shapes.size(), 1u);
+    EXPECT_EQ(host.audioCalls.size(), 1u);
   }
 }
 
@@ -570,22 +586,22 @@ TEST(Shapes, CentredWithEqualisedSizeColoursAndFlags) {
   EXPECT_EQ(s[2]->Brush().Color(), vcl::TBrush().Color());
 }
 
-TEST(Shapes, BadColourLeavesTheShapeAsFarAsBuilt) {
+TEST(Shapes, BadColourIsShownAndTheShapeLeftOut) {
   for (Flavour f : kBoth) {
     TestHost host(f, 1000, 700);
     host.Task().Write("allbackpictures.txt",
                       {"*shape1*form*ellipse#*shape1*widthinpixels*80#*shape1*heightinpixels*40#*shape1visible*no# ",
                        "*shape1color*clBlue#*shape1pencolor*nocolour#", "*shape2*form*circle#", "*sound*x.wav#"});
     host.Task().WriteRaw("x.wav", "RIFF");
-    EXPECT_THROW(screen::BuildMainScreen(host), vcl::EConvertError);
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host));
+    EXPECT_EQ(shown.texts, std::vector<std::string>{"'nocolour' is not a valid integer value."});
     const auto& s = host.Tables().Shapes;
-    ASSERT_EQ(s.size(), 1u);
-    ExpectBox(s[0].get(), {0, 0, 80, 40}, "shape1");
-    EXPECT_EQ(s[0]->Brush().Color(), vcl::clBlue);
-    EXPECT_TRUE(s[0]->Visible());
-    EXPECT_EQ(s[0]->Name(), f == Flavour::Designer ? "" : "SHAP0");
-    EXPECT_EQ(TestHost::HandlersOf(*s[0]), 0u);
-    EXPECT_TRUE(host.audioCalls.empty());
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_FALSE(s[0]);
+    ASSERT_TRUE(s[1]);
+    EXPECT_EQ(s[1]->Name(), f == Flavour::Designer ? "shape2" : "SHAP1");
+    EXPECT_EQ(host.audioCalls.size(), 1u);
   }
 }
 
