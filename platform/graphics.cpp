@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/files.h"
@@ -42,7 +43,14 @@ void TFont::SetName(const std::string& name) {
   Changed();
 }
 
-void TFont::SetHeight(int height) {
+namespace {
+// A character cell larger than any screen shows nothing more; beyond this a
+// size from a task file would only overflow the arithmetic of measuring.
+constexpr long long kMaxFontHeight = 4096;
+}  // namespace
+
+void TFont::SetHeight(int requested) {
+  const int height = static_cast<int>(std::clamp<long long>(requested, -kMaxFontHeight, kMaxFontHeight));
   if (height == height_) return;
   height_ = height;
   Changed();
@@ -50,7 +58,10 @@ void TFont::SetHeight(int height) {
 
 int TFont::Size() const { return -MulDiv(height_, 72, 96); }
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, 96, 72)); }
+void TFont::SetSize(int points) {
+  const long long p = std::clamp<long long>(points, -kMaxFontHeight, kMaxFontHeight);
+  SetHeight(-MulDiv(static_cast<int>(p), 96, 72));
+}
 
 void TFont::SetColor(TColor color) {
   if (color == color_) return;

@@ -327,9 +327,9 @@ void BuildFrames(const ScreenBuild& b) {
     thick = b.reader.ReadInDivision(b.file, "*framehoriz*heightindivision*", ch);
     if (thick == 0) thick = b.reader.ReadInPixels(b.file, "*framehoriz*heightinpixels*");
     if (thick != 0) {
-      length = RoundHalfEven(W / (H / thick));
+      length = ClampMeasure(W / (H / thick));
     } else if (length != 0) {
-      thick = RoundHalfEven(H / (W / length));
+      thick = ClampMeasure(H / (W / length));
     }
     // A length of 0 (a picture too short to scale, or no client width) or
     // below leaves the top and bottom edges without frame.
@@ -348,7 +348,7 @@ void BuildFrames(const ScreenBuild& b) {
     if (wide == 0) wide = b.reader.ReadInPixels(b.file, "*framevert*widthinpixels*");
     if (wide == 0) wide = thick;
     if (wide == 0) wide = pic.w;
-    tileH = pic.w > 0 && wide != 0 ? RoundHalfEven(H / (W / wide)) : 0;
+    tileH = pic.w > 0 && wide != 0 ? ClampMeasure(H / (W / wide)) : 0;
     // As above: no positive tile height, no side frames.
     tileH = AdjustFrameTileLength(ch, tileH);
   }
@@ -417,7 +417,7 @@ void BuildCorners(const ScreenBuild& b) {
   int h = b.reader.ReadInDivision(b.file, "*corner*heightindivision*", ch);
   if (h == 0) h = b.reader.ReadInPixels(b.file, "*corner*heightinpixels*");
   if (h == 0) h = last.h;
-  const int w = RoundHalfEven(static_cast<long double>(last.w) / (static_cast<long double>(last.h) / h));
+  const int w = ClampMeasure(static_cast<long double>(last.w) / (static_cast<long double>(last.h) / h));
   table.assign(4, {});
   const ObjectKind kind = b.Kind(ObjectKind::Corner);
   for (int i = 0; i < 4; ++i) {
