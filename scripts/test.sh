@@ -18,3 +18,7 @@ echo "== running tests in $build_dir"
 # lock up on rare occasions when a media file is opened (the platform layer
 # gives up on it after a few seconds), which would fail a media test by chance.
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+if [ "${1:-}" = "--sanitize" ]; then
+  # The readers of task files, fuzzed for a few seconds each.
+  scripts/fuzz.sh 5
+fi
