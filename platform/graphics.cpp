@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/files.h"
@@ -188,7 +189,10 @@ void TPicture::LoadFromFile(const std::string& path) {
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
 
   std::string disk = ResolvePath(path);
+  // Only a regular file is opened: a pipe or a device would block the read.
   struct stat st;
+  if (::stat(disk.c_str(), &st) != 0 && errno == ELOOP)
+    throw Exception(Format("Cannot open file \"%s\". Too many levels of symbolic links", path));
   if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
   static LastDecoded last;

@@ -74,8 +74,9 @@ MeasureReader& BackpicMeasures();
 
 // The whole background part of the main screen, in order: screen colour,
 // tiles, big background, frames, pictures, corners, shapes, intro sound,
-// intro video. Errors of the run-time library (a bad colour, an undecodable
-// picture) propagate and abandon the rest of the build.
+// intro video. A bad colour, an undecodable picture or a video that cannot be
+// rendered is shown and that object left out (screen/build_errors.h); errors
+// reading the description files propagate and abandon the rest of the build.
 void BuildMainScreen(BuilderHost& host);
 
 // Background tiles: one control per tile, up to kMaxTileControls tiles; a

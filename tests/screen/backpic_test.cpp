@@ -2,6 +2,9 @@
 // screen colour, tiles, big background, frames, pictures, corners, shapes,
 // intro sound and video, in both programs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -858,6 +861,43 @@ TEST(MainScreen, StackingOfEveryKind) {
         t.FrameTiles.back().get(), t.Pictures[0].get(), t.Pictures[1].get(), t.Corners[0].get(), t.Shapes[0].get()};
     for (size_t i = 1; i < order.size(); ++i)
       EXPECT_LT(host.StackIndex(order[i - 1]), host.StackIndex(order[i])) << FlavourName(f) << " " << i;
+  }
+}
+
+// ------------------------------------------------------ hostile entries --
+
+// Named pipes where files should be (an archive can carry them): nothing
+// waits on them. A description file that is a pipe reads as missing; a
+// picture that is a pipe is a missing picture.
+TEST(HostileEntries, PipesInTheTaskFolderNeverBlockTheBuild) {
+  for (Flavour f : kBoth) {
+    TestHost host(f, 1000, 700);
+    host.Task().Write("allbackpictures.txt", {"*picture1*name*pipe.bmp#", "*shape1*form*circle#"});
+    ASSERT_EQ(::mkfifo(host.Task().File("pipe.bmp").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(host.Task().File("fon.bmp").c_str(), 0644), 0);
+    screen::BuildMainScreen(host);
+    EXPECT_TRUE(host.Tables().Pictures.empty());
+    EXPECT_TRUE(host.Tables().FonTiles.empty());
+    EXPECT_EQ(host.Tables().Shapes.size(), 1u);
+    EXPECT_EQ(host.fileErrors, std::vector<std::string>{"pipe.bmp"}) << FlavourName(f);
+
+    std::filesystem::remove(host.Task().File("allbackpictures.txt"));
+    ASSERT_EQ(::mkfifo(host.Task().File("allbackpictures.txt").c_str(), 0644), 0);
+    host.Tables().Shapes.clear();
+    screen::BuildMainScreen(host);
+    EXPECT_TRUE(host.Tables().Shapes.empty());
+  }
+}
+
+TEST(HostileEntries, LinkLoopIsReportedWithTheFileName) {
+  TestHost host(Flavour::Player, 1000, 700);
+  std::filesystem::create_symlink("loop2.txt", host.Task().File("allbackpictures.txt"));
+  std::filesystem::create_symlink("allbackpictures.txt", host.Task().File("loop2.txt"));
+  try {
+    screen::BuildMainScreen(host);
+    ADD_FAILURE() << "no error";
+  } catch (const vcl::EInOutError& e) {
+    EXPECT_NE(e.Message().find(host.Task().File("allbackpictures.txt")), std::string::npos) << e.Message();
   }
 }
 
