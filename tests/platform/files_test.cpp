@@ -170,7 +170,9 @@ TEST(Files, FailuresRaiseInOutErrors) {
   EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w(dir / "folder"); }), "Access denied");
   EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w(dir / "nofolder/x.txt"); }), "Path not found");
   // A device is never put aside for a file.
-  if (fs::exists("/dev/full")) EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w("/dev/full"); }), "Access denied");
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w("/dev/full"); }), "Access denied");
+  }
 }
 
 // ---- replacing a file ---------------------------------------------------------
