@@ -901,4 +901,34 @@ TEST(HostileEntries, LinkLoopIsReportedWithTheFileName) {
   }
 }
 
+// A host whose playback cannot render the video, as the player's raises.
+class BrokenVideoHost : public TestHost {
+ public:
+  using TestHost::TestHost;
+  void PlayVideo() override {
+    TestHost::PlayVideo();
+    throw vcl::EVideoError("Cannot render \"" + VideoFileName + "\": no decoder for any of its streams");
+  }
+};
+
+TEST(Video, ARenderErrorIsShownAndTheBuildGoesOn) {
+  for (Flavour f : kBoth) {
+    BrokenVideoHost host(f, 1000, 700);
+    host.Task().WriteRaw("v.avi", "garbage");
+    host.Task().Picture("p.bmp", 20, 10);
+    host.Task().Write("allbackpictures.txt", {"*video*v.avi#", "*picture1*name*p.bmp#"});
+    host.Task().Write("victorypictures.txt", {"*video*v.avi#", "*picture1*name*p.bmp#", "*button1*name*p.bmp#"});
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host)) << FlavourName(f);
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_NE(shown.texts[0].find("v.avi"), std::string::npos);
+    EXPECT_EQ(host.videoCalls.size(), 1u);
+    // The same on the Ura screen.
+    screen::MeasureReader reader(screen::KeyCase::Exact);
+    const screen::ScreenBuild ura = screen::UraScreenBuild(host, reader, host.Task().File("victorypictures.txt"));
+    EXPECT_NO_THROW(screen::PlaceScreenVideo(ura));
+    EXPECT_EQ(shown.texts.size(), 2u);
+  }
+}
+
 }  // namespace
