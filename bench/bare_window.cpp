@@ -13,8 +13,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
+
+// The most resident memory so far, in KiB, as the player's probe tells it.
+long PeakMemoryKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 class FirstPaint : public QObject {
  public:
@@ -26,6 +38,7 @@ class FirstPaint : public QObject {
       fired_ = true;
       QTimer::singleShot(0, [] {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("phases peak %ld\n", PeakMemoryKb());
         std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
         std::fflush(stdout);
         QApplication::quit();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bench_probe.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
@@ -324,12 +325,43 @@ void Summary() {
                 m.Total() * 1e3, m.background * 1e3, m.textsAndLists * 1e3, m.textWindows * 1e3, m.buttons * 1e3,
                 components);
   }
+
+  // The same screen with an eighth, a quarter, a half and all of every
+  // limit's objects: a build that scales linearly doubles with the share.
+  std::printf("\nscaling of the player's build with the share of the limits (median of %d runs)\n", runs);
+  std::printf("  %-6s %10s %12s %10s %10s %11s %11s %s\n", "share", "total", "texts+lists", "lookups", "labels",
+              "text lines", "components", "total / 1/8");
+  double eighth = 0, eighthTexts = 0;
+  for (int eighths : {1, 2, 4, 8}) {
+    TestHost host(Flavour::Player, kFullW, kFullH);
+    benchtask::WriteFullTask(host.Task().Path(), false, "", eighths);
+    std::vector<FullPhases> all;
+    int components = 0;
+    const double lookups0 = vcl::probe::TotalMs(vcl::probe::Phase::Lookups);
+    const double labels0 = vcl::probe::TotalMs(vcl::probe::Phase::Labels);
+    for (int r = 0; r < runs; ++r) {
+      all.push_back(FullMainScreen(host));
+      components = host.Form1().ComponentCount();
+      host.FreeScreen();
+    }
+    const double lookups = (vcl::probe::TotalMs(vcl::probe::Phase::Lookups) - lookups0) / runs;
+    const double labels = (vcl::probe::TotalMs(vcl::probe::Phase::Labels) - labels0) / runs;
+    std::sort(all.begin(), all.end(), [](const FullPhases& a, const FullPhases& b) { return a.Total() < b.Total(); });
+    const FullPhases& m = all[all.size() / 2];
+    if (eighths == 1) eighth = m.Total(), eighthTexts = m.textsAndLists;
+    const int lines = 25 * std::max(1, 50 * eighths / 8);
+    std::printf("  1/%-4d %7.1f ms %9.1f ms %7.1f ms %7.1f ms %11d %11d %6.2f (texts %.2f; linear: %d)\n",
+                8 / eighths, m.Total() * 1e3, m.textsAndLists * 1e3, lookups, labels, lines, components,
+                m.Total() / eighth, m.textsAndLists / eighthTexts, eighths);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The time spent in lookups and label wrapping, for the scaling table.
+  setenv("PELMORA_BENCH_FIRST_PAINT", "1", 1);
   vcl::Application->Initialize(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

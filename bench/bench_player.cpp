@@ -60,9 +60,33 @@ const QString kBare = QString(PELMORA_BINARY_DIR) + "/bench/bare_window";
 
 using testsupport::XServer;
 
+// What a start reports with its first paint: the time spent in each kind of
+// work (the player's probe) and the peak memory (both programs).
+struct Phases {
+  double lookups = 0, labels = 0, media = 0, activation = 0, paint = 0, peakKb = 0;
+};
+
+Phases ParsePhases(const QByteArray& line) {
+  Phases p;
+  const QList<QByteArray> words = line.simplified().split(' ');
+  for (int i = 1; i + 1 < words.size(); i += 2) {
+    const double v = words[i + 1].toDouble();
+    const QByteArray& k = words[i];
+    if (k == "lookups") p.lookups = v;
+    else if (k == "labels") p.labels = v;
+    else if (k == "media") p.media = v;
+    else if (k == "activation") p.activation = v;
+    else if (k == "paint") p.paint = v;
+    else if (k == "peak") p.peakKb = v;
+  }
+  return p;
+}
+
 // Starts `program` in `workDir` and returns the milliseconds from its start to
-// the first paint it reports; nothing when it reports none.
-std::optional<double> TimeToFirstPaint(const QString& display, const QString& program, const QString& workDir) {
+// the first paint it reports; nothing when it reports none. `phases` gets what
+// the program reports beside it.
+std::optional<double> TimeToFirstPaint(const QString& display, const QString& program, const QString& workDir,
+                                       Phases* phases = nullptr) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
@@ -86,6 +110,8 @@ std::optional<double> TimeToFirstPaint(const QString& display, const QString& pr
     const int at = out.indexOf("first paint ");
     if (at >= 0 && out.indexOf('\n', at) > at) {
       result = out.mid(at + 12, out.indexOf('\n', at) - at - 12).toDouble() - start;
+      const int ph = out.indexOf("phases ");
+      if (phases && ph >= 0) *phases = ParsePhases(out.mid(ph, out.indexOf('\n', ph) - ph));
       break;
     }
   }
@@ -98,9 +124,26 @@ std::optional<double> TimeToFirstPaint(const QString& display, const QString& pr
 
 struct StartFigures {
   double full = 0, fullNoMedia = 0, mediaOnly = 0, empty = 0, bare = 0;
+  Phases fullPhases, noMediaPhases, barePhases;  // medians, each figure for itself
   int runs = 0;
   bool ok = false;
 };
+
+Phases MedianPhases(const std::vector<Phases>& all) {
+  auto median = [&](double Phases::*field) {
+    std::vector<double> v;
+    for (const Phases& p : all) v.push_back(p.*field);
+    return Median(v);
+  };
+  Phases m;
+  m.lookups = median(&Phases::lookups);
+  m.labels = median(&Phases::labels);
+  m.media = median(&Phases::media);
+  m.activation = median(&Phases::activation);
+  m.paint = median(&Phases::paint);
+  m.peakKb = median(&Phases::peakKb);
+  return m;
+}
 
 StartFigures MeasureStarts(int runs) {
   StartFigures f;
@@ -121,20 +164,24 @@ StartFigures MeasureStarts(int runs) {
   struct Variant {
     QString program, dir;
     std::vector<double> times;
+    std::vector<Phases> phases;
   };
-  std::vector<Variant> variants = {
-      {kPelmora, full.path(), {}},      {kPelmora, noMedia.path(), {}}, {kPelmora, mediaOnly.path(), {}},
-      {kPelmora, empty.path(), {}},     {kBare, empty.path(), {}}};
+  std::vector<Variant> variants = {{kPelmora, full.path(), {}, {}},
+                                   {kPelmora, noMedia.path(), {}, {}},
+                                   {kPelmora, mediaOnly.path(), {}, {}},
+                                   {kPelmora, empty.path(), {}, {}},
+                                   {kBare, empty.path(), {}, {}}};
   // One warm-up run each (font, picture plug-in and GStreamer caches), then
   // the runs interleaved so that a slow moment of the machine hits them all.
   for (int i = -1; i < runs; ++i) {
     for (Variant& v : variants) {
-      const std::optional<double> t = TimeToFirstPaint(x.Display(), v.program, v.dir);
+      Phases phases;
+      const std::optional<double> t = TimeToFirstPaint(x.Display(), v.program, v.dir, &phases);
       if (!t) {
         std::printf("no first paint from %s in %s\n", qPrintable(v.program), qPrintable(v.dir));
         return f;
       }
-      if (i >= 0) v.times.push_back(*t);
+      if (i >= 0) v.times.push_back(*t), v.phases.push_back(phases);
     }
   }
   f.full = Median(variants[0].times);
@@ -142,6 +189,9 @@ StartFigures MeasureStarts(int runs) {
   f.mediaOnly = Median(variants[2].times);
   f.empty = Median(variants[3].times);
   f.bare = Median(variants[4].times);
+  f.fullPhases = MedianPhases(variants[0].phases);
+  f.noMediaPhases = MedianPhases(variants[1].phases);
+  f.barePhases = MedianPhases(variants[4].phases);
   f.runs = runs;
   f.ok = true;
   return f;
@@ -155,7 +205,7 @@ class PlayerInProcess {
  public:
   PlayerInProcess() {
     oldDir_ = QDir::currentPath();
-    const std::string exe = player::PlayerFileName(vcl::Application->ExeName());
+    const std::string exe = screen::PlayerFileName(vcl::Application->ExeName());
     const QString folder = work_.path() + "/data_" + QString::fromStdString(exe);
     QDir().mkpath(folder);
     benchtask::WriteFullTask(folder.toStdString() + "/", false);
@@ -263,6 +313,23 @@ int main(int argc, char** argv) {
     std::printf("    bare Qt window with 300 plain widgets          %8.1f ms\n", s.bare);
     std::printf("    ratio full task / bare window                  %8.2f  (target at most 2)\n", s.full / s.bare);
     std::printf("    ratio without media / bare window              %8.2f\n", s.fullNoMedia / s.bare);
+    // Where the full task's start goes (medians of each phase, same runs).
+    // Controls: the activation (the whole build) less its lookups, label
+    // wrapping and media; the rest: process start, Qt, the window, events.
+    for (int i = 0; i < 2; ++i) {
+      const Phases& p = i == 0 ? s.fullPhases : s.noMediaPhases;
+      const double total = i == 0 ? s.full : s.fullNoMedia;
+      std::printf("    phases, full task %-18s lookups %6.1f  controls %6.1f  labels %6.1f  media %6.1f  paint %6.1f"
+                  "  rest %6.1f ms\n",
+                  i == 0 ? "with sound and video" : "without media", p.lookups,
+                  p.activation - p.lookups - p.labels - p.media, p.labels, p.media, p.paint,
+                  total - p.activation - p.paint);
+    }
+    const double bareKb = std::max(1.0, s.barePhases.peakKb);
+    std::printf("    peak memory: full task %.1f MB (without media %.1f MB), bare window %.1f MB\n",
+                s.fullPhases.peakKb / 1024, s.noMediaPhases.peakKb / 1024, bareKb / 1024);
+    std::printf("    ratio of peak memory full task / bare window   %8.2f  (target at most 3)\n",
+                s.fullPhases.peakKb / bareKb);
   }
   std::printf("  one checktext click against 100 right answers (median of 201)  %8.1f us\n", click * 1e6);
   std::printf("  one plain read of alltextwindows.txt (median of 201)           %8.1f us\n", read * 1e6);

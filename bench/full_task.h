@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,10 @@ inline void WritePicture(const std::string& folder, const std::string& name, int
 inline std::string WrongAnswer() { return "Unknown city"; }
 
 // Writes the task into `folder` (ending in "/", existing). `media`: the intro
-// sound and video of the demo task in `demoFolder` go with it.
-inline void WriteFullTask(const std::string& folder, bool media, const std::string& demoFolder = "") {
+// sound and video of the demo task in `demoFolder` go with it. `eighths`:
+// the share of every limit's count of objects, in eighths (8: every limit).
+inline void WriteFullTask(const std::string& folder, bool media, const std::string& demoFolder = "", int eighths = 8) {
+  auto share = [eighths](int limit) { return std::max(1, limit * eighths / 8); };
   WritePicture(folder, "fon.bmp", 200, 200, QColor(200, 200, 255));
   WritePicture(folder, "bigfon.jpg", 1920, 1080, QColor(180, 220, 180));
   WritePicture(folder, "ramkahor.bmp", 100, 20, QColor(120, 60, 0));
@@ -79,7 +82,7 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
                                    "*bottomleftcorner*name*cornerbottomleft.bmp# "
                                    "*bottomrightcorner*name*cornerbottomright.bmp#",
                                    "*corner*heightindivision*16#1#"};
-  for (int n = 1; n <= 50; ++n) {
+  for (int n = 1; n <= share(50); ++n) {
     const std::string p = "*picture" + N(n);
     back.push_back("---picture " + N(n));
     back.push_back(p + "*name*pic" + N(n % 10) + ".png#");
@@ -87,7 +90,7 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
                    "*leftinpixels*" + N(n * 23 % 1100) + "#");
     if (n % 3 == 0) back.push_back(p + "transparent*yes# ");
   }
-  for (int n = 1; n <= 30; ++n) {
+  for (int n = 1; n <= share(30); ++n) {
     const std::string s = "*shape" + N(n);
     back.push_back(s + "*form*" + (n % 3 == 0 ? "circle" : n % 3 == 1 ? "roundrect" : "ellipse") + "# " + s +
                    "*widthinpixels*40# " + s + "*heightindivision*70#3#");
@@ -103,7 +106,7 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
   WriteLines(folder, "allbackpictures.txt", back);
 
   std::vector<std::string> texts;
-  for (int n = 1; n <= 50; ++n) {
+  for (int n = 1; n <= share(50); ++n) {
     const std::string t = "*text" + N(n);
     texts.push_back("---text " + N(n));
     for (int m = 1; m <= 25; ++m)
@@ -113,7 +116,7 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
                     N(n % 10) + "# " + t + "*topindivision*5#" + N(n / 10 % 5) + "#");
     texts.push_back(t + "fontcolor*clNavy# " + t + "transparent*yes# " + (n % 5 == 0 ? t + "bold*yes# " : ""));
   }
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= share(10); ++n) {
     const std::string l = "*list" + N(n);
     texts.push_back("---list " + N(n));
     for (int m = 1; m <= 25; ++m)
@@ -124,18 +127,18 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
   WriteLines(folder, "allbacktexts.txt", texts);
 
   std::vector<std::string> windows;
-  for (int n = 1; n <= 100; ++n) {
+  for (int n = 1; n <= share(100); ++n) {
     const std::string w = "*textwindow" + N(n);
     windows.push_back(w + "*widthindivision*10#1# " + w + "*leftindivision*10#" + N((n - 1) % 10) + "# " + w +
                       "*topindivision*40#" + N(22 + (n - 1) / 10) + "# " + w + "*fontsize*70#1#");
   }
-  for (int n = 1; n <= 100; ++n)
+  for (int n = 1; n <= share(100); ++n)
     windows.push_back(">>>*textwindow" + N(n) + "*rightanswer*" + vcl::Utf8ToCp1251("Город номер ") + N(n) +
                       ", capital#");
   WriteLines(folder, "alltextwindows.txt", windows);
 
   std::vector<std::string> buttons;
-  for (int n = 1; n <= 30; ++n) {
+  for (int n = 1; n <= share(30); ++n) {
     const std::string b = "*button" + N(n);
     buttons.push_back("---button " + N(n));
     buttons.push_back(b + "*name*btn.png# " + b + "*pressedname*btndown.png# " + b + "*widthinpixels*36# " + b +

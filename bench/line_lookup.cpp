@@ -34,6 +34,14 @@ TaskFolder& Folder() {
   return f;
 }
 
+// The read alone, as a yardstick for the lookups.
+void BM_ReadOnly(benchmark::State& state) {
+  const std::string file = Folder().path + "/AllBackPictures.txt";
+  std::string text;
+  for (auto _ : state) benchmark::DoNotOptimize(vcl::ReadTextFileIfExists(file, text));
+}
+BENCHMARK(BM_ReadOnly);
+
 void BM_FindLineExact(benchmark::State& state) {
   const std::string file = Folder().path + "/AllBackPictures.txt";
   for (auto _ : state) benchmark::DoNotOptimize(screen::FindLine(file, "*picture50*name*"));

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/bench_probe.h"
 #include "platform/media_private.h"
 
 namespace vcl {
@@ -107,6 +108,7 @@ bool BASS_Free() {
 
 HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t offset,
                               std::uint64_t length, std::uint32_t /*flags*/) {
+  const probe::Timer timer(probe::Phase::Media);
   SoundDevice& device = Device();
   if (!device.open || memory || !fileName || offset != 0 || length != 0) return 0;
   const QString path = media::LocalPath(fileName);
@@ -139,6 +141,7 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
 }
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart) {
+  const probe::Timer timer(probe::Phase::Media);
   Stream* stream = Find(handle);
   if (!stream) return false;
   return media::Run(

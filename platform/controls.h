@@ -80,8 +80,11 @@ class TControl : public TComponent {
   // the drag runs, the control under the mouse is asked OnDragOver (accepted
   // only when it has a handler that leaves Accept true); the release drops on
   // an accepting control (OnDragDrop) and then ends the drag on the source
-  // (OnEndDrag, with the target or nullptr); the source gets no OnClick and no
-  // OnMouseUp for that release.
+  // (OnEndDrag, with the target or nullptr); the source gets no OnMouseUp for
+  // that release, and no OnClick unless a left press was released where it
+  // was made without the mouse moving in between: then OnClick follows
+  // OnEndDrag. Any mouse button may start a drag from OnMouseDown; the control
+  // keeps the mouse until the release.
   TDragMode DragMode() const { return dragMode_; }
   void SetDragMode(TDragMode mode) { dragMode_ = mode; }
   void BeginDrag(bool immediate);

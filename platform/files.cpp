@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -549,6 +551,36 @@ void ReplaceFile(const std::string& source, const std::string& target) {
     ThrowIo(err, to);
   }
   ::unlink(from.c_str());  // the target is in place; a source left over does no harm
+}
+
+// ---- folders -----------------------------------------------------------------
+
+bool CreateDir(const std::string& path, std::string& reason) {
+  std::string disk = ResolvePath(path);
+  while (disk.size() > 1 && disk.back() == '/') disk.pop_back();
+  if (::mkdir(disk.c_str(), 0777) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+std::vector<std::string> ListFolders(const std::string& path) {
+  std::vector<std::string> names;
+  const std::string disk = ResolvePath(path);
+  DIR* dir = ::opendir(disk.empty() ? "." : disk.c_str());
+  if (!dir) return names;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    const std::string full = (disk.empty() ? std::string(".") : disk) + "/" + name;
+    if (::stat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const std::string cp = Utf8ToCp1251(name);
+    if (Cp1251ToUtf8(cp) != name) continue;
+    names.push_back(cp);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace vcl

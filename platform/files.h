@@ -20,6 +20,12 @@ bool FileExists(const std::string& path);       // a regular file, not a folder
 bool DirectoryExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 std::string GetCurrentDir();                     // cp1251, "/"-separated, no trailing "/"
+// Creates one folder (its parent must exist). False with the system's reason
+// in `reason` when it cannot be made.
+bool CreateDir(const std::string& path, std::string& reason);
+// The names (cp1251) of the folders directly inside `path`, sorted; names
+// that cp1251 cannot hold are left out, since no path could name them.
+std::vector<std::string> ListFolders(const std::string& path);
 
 // Splits a text into lines the way text files are read: a line ends at LF
 // with an optional CR before it, and a lone CR is dropped. The views stay

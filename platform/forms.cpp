@@ -2,19 +2,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
+#include "platform/dispatch_private.h"
+#include "platform/probes_private.h"
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "platform/window_manager_private.h"
 
 namespace vcl {
 
@@ -112,56 +116,18 @@ FormWindow* WindowOf(const TForm* f) {
   return f->Impl() ? static_cast<FormWindow*>(f->Impl()->widget.data()) : nullptr;
 }
 
-TControl* Descend(TWinControl* c, const QPoint& local) {
-  for (int i = c->ControlCount() - 1; i >= 0; --i) {
-    TControl* child = c->Controls(i);
-    if (!child->IsWindowed() || !child->Visible()) continue;
-    auto* wc = static_cast<TWinControl*>(child);
-    QWidget* w = wc->Impl() ? wc->Impl()->widget.data() : nullptr;
-    if (!w || !w->isVisible() || !w->geometry().contains(local)) continue;
-    if (dynamic_cast<ClientWidget*>(wc->Impl()->client.data())) return Descend(wc, local - w->pos());
-    return wc;
-  }
-  TControl* g = c->GraphicControlAt(local.x(), local.y());
-  return g ? g : c;
+// A window manager answers asynchronously (it maps, frames and sizes our
+// windows a little later). Waits, boundedly and without taking user input,
+// until `done` holds.
+template <class Done>
+void WaitForWindowManager(Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 3000 && !done())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
-// Benchmark probe, not a feature: with PELMORA_BENCH_FIRST_PAINT set in the
-// environment, the first paint of the main form after its first activation
-// handler has returned prints the steady clock's reading in milliseconds
-// (CLOCK_MONOTONIC, the same clock for every process) and ends the program.
-// The benchmark subtracts its own reading taken when it started the process.
-class FirstPaintProbe : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !fired_) {
-      fired_ = true;
-      // Runs once this paint, the children's and the flush are all done.
-      QTimer::singleShot(0, [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
-        std::fflush(stdout);
-        Application->Terminate();
-      });
-    }
-    return false;
-  }
-  bool fired_ = false;
-};
-
-void ArmFirstPaintProbe(TForm* form) {
-  static bool armed = false;
-  if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
-  armed = true;
-  if (FormWindow* w = WindowOf(form)) w->client->installEventFilter(new FirstPaintProbe(w->client));
-}
-
-}  // namespace
-
-void ActivateFormOf(TControl* control) {
+void ActivateWindowOf(TControl* control) {
   TControl* c = control;
   while (c && c->Parent()) c = c->Parent();
   auto* form = dynamic_cast<TForm*>(c);
@@ -171,31 +137,64 @@ void ActivateFormOf(TControl* control) {
   if (form && form->Visible() && !OtherModalOpen(form)) ActivateForm(form);
 }
 
-TControl* ControlAtGlobalPoint(const QPoint& global) {
-  std::vector<TForm*> order;
-  if (g_active) order.push_back(g_active.get());
-  for (TForm* f : g_forms)
-    if (f != g_active.get()) order.push_back(f);
-  for (TForm* f : order) {
-    if (!f->Visible() || !f->Impl() || !f->Impl()->client) continue;
-    QWidget* client = f->Impl()->client;
-    QPoint local = client->mapFromGlobal(global);
-    if (client->rect().contains(local)) return Descend(f, local);
-  }
-  return nullptr;
+// The stacking the forms keep among themselves: open modal forms over
+// everything, then the stay-on-top companions, then the rest; within each
+// layer the active form first.
+int Layer(const TForm* f) {
+  if (f->Modal() && f->Visible()) return 0;
+  return f->FormStyle() == TFormStyle::fsStayOnTop ? 1 : 2;
 }
 
-bool DispatchChecked(TObject* sender, const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& error) {
-    Application->HandleException(sender, error);
-    return false;
+std::vector<TWinControl*> WindowsFrontToBack() {
+  std::vector<TWinControl*> order;
+  for (int layer = 0; layer <= 2; ++layer) {
+    if (g_active && Layer(g_active.get()) == layer) order.push_back(g_active.get());
+    for (TForm* f : g_forms)
+      if (f != g_active.get() && Layer(f) == layer) order.push_back(f);
+  }
+  return order;
+}
+
+bool CanRaise() { return QGuiApplication::platformName() != "offscreen"; }
+
+// After a form came forward: the layers above it come forward again, so that
+// companions stay over the main form (no window manager does it without one)
+// and an open modal form stays over them.
+void RestoreLayers(const TForm* raised) {
+  if (!CanRaise()) return;
+  for (int layer = 1; layer >= 0; --layer) {
+    if (Layer(raised) <= layer) continue;
+    for (TForm* f : g_forms) {
+      if (f == raised || !f->Visible() || Layer(f) != layer) continue;
+      if (QWidget* w = f->Impl() ? f->Impl()->widget.data() : nullptr) w->raise();
+    }
   }
 }
 
-void Dispatch(TObject* sender, const std::function<void()>& handler) { DispatchChecked(sender, handler); }
+// A stay-on-top form belongs to the main form: a window manager keeps it above
+// its owner.
+void OwnByMainForm(TForm* f) {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main || main == f || !main->Impl() || !f->Impl()) return;
+  QWidget* owner = main->Impl()->widget.data();
+  QWidget* w = f->Impl()->widget.data();
+  if (!owner || !w) return;
+  owner->winId();  // both need their native windows for the ownership
+  w->winId();
+  if (w->windowHandle() && owner->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void HandleDispatchedException(TObject* sender, const std::exception& error) {
+  Application->HandleException(sender, error);
+}
+
+// The dispatch layer below asks the forms through these.
+const bool g_windowHooksSet = [] {
+  SetWindowHooks({ActivateWindowOf, WindowsFrontToBack, HandleDispatchedException});
+  return true;
+}();
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TForm
@@ -204,7 +203,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, MakeFormImpl()) {
   FormWindow* window = WindowOf(this);
   window->form = this;
   window->client->control = this;
-  window->client->setProperty("vclControl", QVariant::fromValue(static_cast<void*>(this)));
+  TagWidget(window->client, this);
   visible_ = false;
   parentFont_ = false;
   parentColor_ = false;
@@ -241,12 +240,19 @@ void TForm::SetWindowState(TWindowState state) {
   if (!w || !visible_) return;
   switch (state) {
     case TWindowState::wsMaximized: {
-      // Without a window manager nothing maximises the window: the form takes
-      // the screen's work area itself (as its outer frame).
       QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+      const QSize before = w->size();
       w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
       if (!w->isVisible()) w->show();
-      if (s) {
+      if (WindowManagerMaximises()) {
+        // The window manager maximises it, title bar on screen, and keeps it
+        // so; its new size arrives a little later. The handlers that run next
+        // (the first activation builds the screen) measure the client area,
+        // so wait for it, boundedly and without taking user input.
+        WaitForWindowManager([&] { return w->size() != before && w->frameGeometry() != w->geometry(); });
+      } else if (s) {
+        // Without a window manager nothing maximises the window: the form
+        // takes the screen's work area itself (as its outer frame).
         QRect avail = s->availableGeometry();
         left_ = avail.x();
         top_ = avail.y();
@@ -279,6 +285,24 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     w->setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
     if (was) w->show();
   }
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  formStyle_ = style;
+  if (style == TFormStyle::fsStayOnTop && visible_) {
+    OwnByMainForm(this);
+    BringToFront();
+  }
+}
+
+void TForm::SetAlphaBlend(bool on) {
+  alphaBlend_ = on;
+  if (FormWindow* w = WindowOf(this)) w->setWindowOpacity(alphaBlend_ ? alphaBlendValue_ / 255.0 : 1.0);
+}
+
+void TForm::SetAlphaBlendValue(int value) {
+  alphaBlendValue_ = std::clamp(value, 0, 255);
+  SetAlphaBlend(alphaBlend_);
 }
 
 int TForm::ClientWidth() const {
@@ -349,6 +373,7 @@ void TForm::SetVisible(bool visible) {
     TNotifyEvent h = OnShow;
     if (h) Dispatch(this, [&] { h(this); });
     if (!self || !visible_ || !w) return;
+    if (formStyle_ == TFormStyle::fsStayOnTop) OwnByMainForm(this);
     w->client->setGeometry(0, 0, w->width(), w->height());
     if (windowState_ == TWindowState::wsMaximized) {
       SetWindowState(windowState_);
@@ -356,6 +381,11 @@ void TForm::SetVisible(bool visible) {
       w->showMinimized();
     } else {
       w->show();
+      // Under a window manager the frame is known once it has mapped the
+      // window; the sizes asked for from here on (the error window lays
+      // itself out on activation) are outer sizes.
+      if (WindowManagerMaximises() && borderStyle_ != TFormBorderStyle::bsNone)
+        WaitForWindowManager([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
       // The frame is known now: keep the size asked for, outer or client.
       if (clientSized_) {
         QSize extra = w->frameGeometry().size() - w->geometry().size();
@@ -367,6 +397,7 @@ void TForm::SetVisible(bool visible) {
       }
     }
     SyncBoundsFromWindow();
+    RestoreLayers(this);
   }
   ActivateForm(this);
 }
@@ -379,7 +410,10 @@ void TForm::Show() {
 void TForm::Hide() { SetVisible(false); }
 
 void TForm::BringToFront() {
-  if (FormWindow* w = WindowOf(this); w && visible_ && QGuiApplication::platformName() != "offscreen") w->raise();
+  if (FormWindow* w = WindowOf(this); w && visible_ && CanRaise()) {
+    w->raise();
+    RestoreLayers(this);
+  }
   if (visible_ && !OtherModalOpen(this)) ActivateForm(this);
 }
 
@@ -393,8 +427,11 @@ void TForm::DoCreate() {
 void TForm::DoActivate() {
   if (FormWindow* w = WindowOf(this)) w->activateWindow();
   TNotifyEvent h = OnActivate;
-  if (h) Dispatch(this, [&] { h(this); });
-  ArmFirstPaintProbe(this);
+  {
+    probe::Timer timer(probe::Phase::Activation);
+    if (h) Dispatch(this, [&] { h(this); });
+  }
+  ProbeFormActivated(this);
 }
 
 bool TForm::DoClose() {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/dispatch.h"
 
 namespace vcl {
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TFormStyle { fsNormal, fsStayOnTop };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
 // Free a form through its owner or FreeAndNil, so that OnDestroy runs while
@@ -27,6 +29,17 @@ class TForm : public TWinControl {
   void SetWindowState(TWindowState state);
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle style);
+  // fsStayOnTop: a companion window owned by the application's main form that
+  // stays above it (and above every other form that does not stay on top),
+  // with or without a window manager.
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle style);
+  // The window drawn at AlphaBlendValue of 255 opacity while AlphaBlend is
+  // on; a display that cannot blend shows it opaque.
+  bool AlphaBlend() const { return alphaBlend_; }
+  void SetAlphaBlend(bool on);
+  int AlphaBlendValue() const { return alphaBlendValue_; }
+  void SetAlphaBlendValue(int value);
   // Width/Height/Left/Top are the outer window; the client area is inside.
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -70,6 +83,9 @@ class TForm : public TWinControl {
   std::string caption_;
   TWindowState windowState_ = TWindowState::wsNormal;
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TFormStyle formStyle_ = TFormStyle::fsNormal;
+  bool alphaBlend_ = false;
+  int alphaBlendValue_ = 255;
   bool modal_ = false;
   int modalResult_ = 0;
   bool destroying_ = false;
@@ -114,11 +130,6 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
-
-// Runs one event handler the way the class library does: a run-time error
-// raised inside is shown by the default handler and the rest of the event is
-// abandoned; the program goes on.
-void Dispatch(TObject* sender, const std::function<void()>& handler);
 
 class TScreen {
  public:

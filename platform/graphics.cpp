@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/picture_decoders_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
 
@@ -149,13 +150,6 @@ TPicture::~TPicture() = default;
 
 namespace {
 
-// The decoders do not change while the program runs; asking Qt for them
-// walks its plugins every time.
-bool HasDecoder(const QByteArray& format) {
-  static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-  return formats.contains(format);
-}
-
 // The builders load each picture twice: into the measuring image for its
 // natural size, then into the object itself. The last decoded picture is
 // kept with the identity and modification time of its file, so the second
@@ -185,7 +179,8 @@ void TPicture::LoadFromFile(const std::string& path) {
   size_t dot = name.rfind('.');
   std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
   QByteArray format = QByteArray::fromStdString(ext);
-  if (ext.empty() || !HasDecoder(format))
+  const PictureDecoder decoder = DecoderForExtension(ext);
+  if (decoder == PictureDecoder::None)
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
 
   std::string disk = ResolvePath(path);
@@ -200,10 +195,7 @@ void TPicture::LoadFromFile(const std::string& path) {
   if (last.Matches(disk, st, format)) {
     image = last.image;
   } else {
-    QImageReader reader(QString::fromUtf8(disk), format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
-    image = reader.read();
+    image = DecodePicture(decoder, disk, ext);
     if (image.isNull())
       throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
     last = LastDecoded{disk, st.st_dev, st.st_ino, st.st_size, st.st_mtim, format, image};

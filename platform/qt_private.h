@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/dispatch_private.h"
 #include "platform/graphics.h"
 
 namespace vcl {
@@ -89,32 +90,6 @@ class ClientWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 };
 
-// Routes the mouse input of an inner widget to `control` (see above).
-void HookWidget(QWidget* widget, TWinControl* control);
-
-// The control a widget belongs to (nullptr when none).
-TWinControl* ControlOfWidget(const QWidget* widget);
-
-// Depth of event dispatch now running; widgets freed meanwhile are deleted
-// later. Widget event handlers that run our handlers hold an EventScope.
-int EventDepth();
-struct EventScope {
-  EventScope();
-  ~EventScope();
-  EventScope(const EventScope&) = delete;
-  EventScope& operator=(const EventScope&) = delete;
-};
-
-// Runs a handler like Dispatch; false when it raised (and the error was shown),
-// so the caller abandons the rest of the event.
-bool DispatchChecked(TObject* sender, const std::function<void()>& handler);
-
-// A mouse press on a control: its form becomes the active one.
-void ActivateFormOf(TControl* control);
-
-// The topmost control of this program's visible forms under a screen point.
-TControl* ControlAtGlobalPoint(const QPoint& global);
-
 // A message box through the modal hub (kind MessageBox).
 void ShowMessageBox(const std::string& caption, const std::string& text, bool error);
 
@@ -125,5 +100,7 @@ std::string ApplicationTitle();
 // rules: a single "&" underlines the next character, "&&" shows one "&";
 // wrapped at word boundaries within `width` when wordWrap is on.
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width);
+// The lines of such a text as the label shows them.
+QStringList LabelTextLines(const QFont& font, const QString& text, bool wordWrap, int width);
 
 }  // namespace vcl

@@ -3,8 +3,15 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/bench_probe.h"
 #include "platform/qt_private.h"
 
 namespace vcl {
@@ -49,47 +56,93 @@ struct CaptionLines {
   }
 };
 
+// A paragraph wrapped: each line takes as many words as fit (at least one).
+// A text is never narrower than its beginning, so the count of words that
+// fit is searched for: the whole paragraph first, then from a guess (the
+// share of the words that the width holds, or the previous line's count),
+// doubling the step away from it until the line's end is passed, then
+// halving it. That is a few measurements of about a line each, near linear
+// in the paragraph's length (measuring the rest of the paragraph for every
+// line would be quadratic).
+void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, CaptionLines& out) {
+  const qsizetype n = para.size();
+  // Where each word ends, with the blanks before it.
+  std::vector<qsizetype> ends;
+  for (qsizetype e = 0; e < n;) {
+    while (e < n && para[e] == u' ') ++e;
+    while (e < n && para[e] != u' ') ++e;
+    ends.push_back(e);
+  }
+  const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(ends.size()) - 1;
+  qsizetype pos = 0;
+  std::ptrdiff_t first = 0;  // the first word end after `pos`
+  std::ptrdiff_t words = 1;  // on the previous line
+  while (pos < n && first <= last) {
+    // The line up to word end `fit` fits, up to `over` does not (either may
+    // be unknown yet: first - 1, last + 1).
+    std::ptrdiff_t fit = first - 1, over = last + 1;
+    int fitWidth = 0, firstWidth = -1, restWidth = -1;
+    auto probe = [&](std::ptrdiff_t j) {
+      const int w = LineWidth(fm, para.mid(pos, ends[static_cast<std::size_t>(j)] - pos));
+      if (j == first) firstWidth = w;
+      if (j == last) restWidth = w;
+      if (w <= width) {
+        fit = j;
+        fitWidth = w;
+      } else {
+        over = j;
+      }
+    };
+    // Most lines of a task fit as a whole: the rest is measured first when
+    // it is the paragraph or not much longer than the previous line.
+    const qsizetype previous = out.lines.isEmpty() ? 0 : out.lines.back().size();
+    if (pos == 0 || n - pos <= 2 * previous + 16) probe(last);
+    if (fit < last && over - 1 >= first) {
+      // A first guess: the words within the share of the rest that the width
+      // holds when the rest was measured, else the previous line's count.
+      std::ptrdiff_t guess = first + words - 1;
+      if (restWidth > 0) {
+        const qsizetype target = pos + static_cast<qsizetype>(static_cast<double>(n - pos) * width / restWidth);
+        guess = (std::upper_bound(ends.begin() + first, ends.begin() + last, target) - ends.begin()) - 1;
+      }
+      probe(std::clamp(guess, first, over - 1));
+      // From there, steps doubling away from the guess until the line's end
+      // is passed, then halving.
+      if (fit >= first) {
+        for (std::ptrdiff_t step = 1; fit + step < over; step *= 2) {
+          probe(fit + step);
+          if (over == fit + step) break;
+        }
+      } else {
+        for (std::ptrdiff_t step = 1; over - step > fit && over - step >= first; step *= 2) {
+          const std::ptrdiff_t j = over - step;
+          probe(j);
+          if (fit == j) break;
+        }
+      }
+    }
+    while (over - fit > 1) probe(fit + (over - fit) / 2);
+    if (fit < first) {  // the first word alone is too wide: it is taken all the same
+      fit = first;
+      fitWidth = firstWidth;
+    }
+    const qsizetype end = ends[static_cast<std::size_t>(fit)];
+    out.Add(para.mid(pos, end - pos), fitWidth);
+    words = fit - first + 1;
+    pos = end;
+    while (pos < n && para[pos] == u' ') ++pos;  // the blanks at the break go
+    first = fit + 1;
+  }
+}
+
 CaptionLines LabelLines(const QFontMetrics& fm, const QString& text, bool wordWrap, int width) {
   const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
   CaptionLines out;
   for (const QString& para : paragraphs) {
-    qsizetype pos = 0;
-    const qsizetype n = para.size();
-    if (n == 0 || !wordWrap) {
-      out.Add(para, n == 0 ? 0 : LineWidth(fm, para));
-      continue;
-    }
-    while (pos < n) {
-      // What is left fits as a whole: it is the last line (measuring is the
-      // slow part, and most lines of a task fit).
-      const QString rest = para.mid(pos);
-      const int restWidth = LineWidth(fm, rest);
-      if (restWidth <= width) {
-        out.Add(rest, restWidth);
-        break;
-      }
-      // Take words while they fit; the first word of a line is always taken.
-      qsizetype end = pos;
-      qsizetype lastFit = -1;
-      int lastFitWidth = 0;
-      while (end < n) {
-        qsizetype wordEnd = end;
-        while (wordEnd < n && para[wordEnd] == u' ') ++wordEnd;  // blanks before the word
-        while (wordEnd < n && para[wordEnd] != u' ') ++wordEnd;  // the word
-        const int w = wordEnd == n ? restWidth : LineWidth(fm, para.mid(pos, wordEnd - pos));
-        if (lastFit >= 0 && w > width) break;
-        lastFit = wordEnd;
-        lastFitWidth = w;
-        end = wordEnd;
-      }
-      if (end >= n) {
-        out.Add(rest, restWidth);
-        break;
-      }
-      out.Add(para.mid(pos, lastFit - pos), lastFitWidth);
-      pos = lastFit;
-      while (pos < n && para[pos] == u' ') ++pos;  // the blanks at the break go
-    }
+    if (para.isEmpty() || !wordWrap)
+      out.Add(para, para.isEmpty() ? 0 : LineWidth(fm, para));
+    else
+      WrapParagraph(fm, para, width, out);
   }
   return out;
 }
@@ -105,9 +158,45 @@ QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, in
   return QSize(w, static_cast<int>(lines.lines.size()) * fm.height());
 }
 
+QStringList LabelTextLines(const QFont& font, const QString& text, bool wordWrap, int width) {
+  return LabelLines(QFontMetrics(font), text, wordWrap, width).lines;
+}
+
+// What a label last wrapped, and for what.
+struct LabelLayout {
+  std::string caption;
+  QFont font;
+  bool wordWrap = false;
+  int width = 0;
+  int lineHeight = 0;
+  CaptionLines lines;
+  bool Holds(const std::string& c, const QFont& f, bool wrap, int w) const {
+    return lineHeight > 0 && wrap == wordWrap && (!wrap || w == width) && c == caption && f == font;
+  }
+};
+
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
   width_ = 65;
   height_ = 17;
+}
+
+TLabel::~TLabel() = default;
+
+const LabelLayout& TLabel::Layout() {
+  const QFont font = ToQFont(font_);
+  if (!layout_) layout_ = std::make_unique<LabelLayout>();
+  LabelLayout& l = *layout_;
+  if (!l.Holds(caption_, font, wordWrap_, width_)) {
+    const probe::Timer timer(probe::Phase::Labels);
+    const QFontMetrics fm(font);
+    l.caption = caption_;
+    l.font = font;
+    l.wordWrap = wordWrap_;
+    l.width = width_;
+    l.lineHeight = fm.height();
+    l.lines = LabelLines(fm, ToQString(caption_), wordWrap_, width_);
+  }
+  return l;
 }
 
 void TLabel::SetCaption(const std::string& caption) {
@@ -145,21 +234,35 @@ void TLabel::FontChanged() {
 
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;
-  QSize s = MeasureLabelText(ToQFont(font_), ToQString(caption_), wordWrap_, width_);
+  QSize s;
+  if (caption_.empty()) {
+    // An empty caption still measures one line (as a blank).
+    s = MeasureLabelText(ToQFont(font_), QString(), wordWrap_, width_);
+  } else {
+    const LabelLayout& l = Layout();
+    int w = 0;
+    for (int lineWidth : l.lines.widths) w = std::max(w, lineWidth);
+    s = QSize(w, static_cast<int>(l.lines.lines.size()) * l.lineHeight);
+    // No line is wider than the new width, so wrapping within it gives the
+    // same lines: no word that did not fit the old width fits the new one.
+    if (w <= width_) layout_->width = w;
+  }
   TControl::SetBounds(left_, top_, s.width(), s.height());
 }
 
 void TLabel::Paint(PaintContext& context) {
   QPainter& p = context.painter;
   if (!transparent_) p.fillRect(context.rect, ToQColor(color_));
-  QFont font = ToQFont(font_);
-  QFontMetrics fm(font);
-  p.setFont(font);
+  const LabelLayout& l = Layout();
+  p.setFont(l.font);
   p.setPen(ToQColor(font_.Color()));
+  // Only the lines that the paint reaches.
+  const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : context.rect;
   int y = 0;
-  for (const QString& line : LabelLines(fm, ToQString(caption_), wordWrap_, width_).lines) {
-    p.drawText(QRect(0, y, 1000000, fm.height()), kLineFlags, line);
-    y += fm.height();
+  for (const QString& line : l.lines.lines) {
+    if (y + l.lineHeight > clip.top() && y < clip.bottom() + 1)
+      p.drawText(QRect(0, y, 1000000, l.lineHeight), kLineFlags, line);
+    y += l.lineHeight;
   }
 }
 
@@ -287,6 +390,22 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner, new WinControlImpl(ne
 
 TListBox::~TListBox() { items_.OnChange = nullptr; }
 
+int TListBox::ItemIndex() const {
+  ListWidget* l = ListOf(this);
+  return l && l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
+}
+
+void TListBox::SetItemIndex(int index) {
+  ListWidget* l = ListOf(this);
+  if (!l) return;
+  if (index < 0 || index >= l->count()) {
+    l->setCurrentRow(-1);
+    l->clearSelection();
+    return;
+  }
+  l->setCurrentRow(index);
+}
+
 void TListBox::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
   if (ListWidget* l = ListOf(this)) l->setFrameShape(style == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
@@ -306,5 +425,75 @@ void TListBox::SetColor(TColor color) {
 }
 
 void TListBox::FontChanged() { ApplyLook(ListOf(this), font_, color_); }
+
+// ---------------------------------------------------------------------------
+// TButton
+
+namespace {
+
+// A push button whose caption may wrap: Qt's own button draws one line only.
+class ButtonWidget : public QPushButton {
+ public:
+  bool wordWrap = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!wordWrap) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString text = option.text;
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+  }
+};
+
+ButtonWidget* ButtonOf(const TWinControl* c) {
+  return c->Impl() ? static_cast<ButtonWidget*>(c->Impl()->widget.data()) : nullptr;
+}
+
+}  // namespace
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, new WinControlImpl(new ButtonWidget)) {
+  ButtonWidget* b = ButtonOf(this);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setAutoDefault(false);
+  FontChanged();
+  SetBounds(0, 0, 75, 25);
+}
+
+TButton::~TButton() = default;
+
+void TButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (ButtonWidget* b = ButtonOf(this)) b->setText(ToQString(caption));
+}
+
+void TButton::SetEnabled(bool v) {
+  enabled_ = v;
+  if (ButtonWidget* b = ButtonOf(this)) b->setEnabled(v);
+}
+
+void TButton::SetWordWrap(bool v) {
+  wordWrap_ = v;
+  if (ButtonWidget* b = ButtonOf(this)) {
+    b->wordWrap = v;
+    b->update();
+  }
+}
+
+void TButton::FontChanged() {
+  ButtonWidget* b = ButtonOf(this);
+  if (!b) return;
+  QPalette pal = b->palette();
+  pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
+  b->setPalette(pal);
+  b->setFont(ToQFont(font_));
+}
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
-// Labels, edit fields and list boxes.
+// Labels, edit fields, list boxes and push buttons.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@ namespace vcl {
 
 // Plain text only. A single "&" is not shown and underlines the next
 // character; "&&" shows one "&" (in drawing and in measuring alike).
+struct LabelLayout;
+
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
+  ~TLabel() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   // With AutoSize on the label takes the size of its caption; with WordWrap
@@ -29,10 +33,13 @@ class TLabel : public TGraphicControl {
 
  private:
   void AdjustBounds();
+  // The caption's lines, wrapped once per caption, font and width.
+  const LabelLayout& Layout();
   std::string caption_;
   bool autoSize_ = true;
   bool wordWrap_ = false;
   bool transparent_ = false;
+  std::unique_ptr<LabelLayout> layout_;
 };
 
 struct EditImpl;
@@ -73,6 +80,10 @@ class TListBox : public TWinControl {
   explicit TListBox(TComponent* owner);
   ~TListBox() override;
   TStrings& Items() { return items_; }
+  const TStrings& Items() const { return items_; }
+  // The selected item, -1 when none.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
   int ScrollWidth() const { return scrollWidth_; }
@@ -84,6 +95,26 @@ class TListBox : public TWinControl {
   TStrings items_;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
   int scrollWidth_ = 0;
+};
+
+// A push button. OnClick runs on a left click; a disabled button takes no
+// mouse input. With WordWrap the caption breaks at blanks within the button.
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* owner);
+  ~TButton() override;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  void FontChanged() override;
+
+ private:
+  std::string caption_;
+  bool enabled_ = true;
+  bool wordWrap_ = false;
 };
 
 }  // namespace vcl

@@ -20,10 +20,12 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/media_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
+#include "platform/video_image.h"
 #include "platform/video_private.h"
 
 namespace vcl {
@@ -56,7 +58,7 @@ void VideoSurface::SetFrame(const QVideoFrame& frame) {
 }
 
 QImage VideoSurface::CurrentImage() {
-  if (image_.isNull() && frame_.isValid()) image_ = frame_.toImage();
+  if (image_.isNull() && frame_.isValid()) image_ = VideoFrameImage(frame_);
   return image_;
 }
 
@@ -314,6 +316,7 @@ void TFilterGraph::SetActive(bool active) {
 }
 
 void TFilterGraph::RenderFile(const std::string& fileName) {
+  const probe::Timer timer(probe::Phase::Media);
   impl_->Release();
   active_ = true;
   const std::string quoted = "\"" + fileName + "\"";
@@ -346,6 +349,7 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
 }
 
 void TFilterGraph::Play() {
+  const probe::Timer timer(probe::Phase::Media);
   if (!active_) return;
   impl_->OnPipeline([](Pipeline& p) { p.player.play(); });
 }
@@ -366,6 +370,7 @@ bool TFilterGraph::Playing() const {
 }
 
 bool TFilterGraph::GetVideoSize(int& width, int& height) {
+  const probe::Timer timer(probe::Phase::Media);
   if (!impl_->Alive() || !impl_->hasVideo) return false;
   const QSize size = impl_->NaturalSize();
   if (!size.isValid() || size.isEmpty()) return false;

@@ -1,8 +1,5 @@
 #include "player/vostrel_main.h"
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/sysutils.h"
@@ -36,15 +33,6 @@ int ProgramMain(int argc, char** argv) {
   return 0;
 }
 
-std::string PlayerFileName(const std::string& exePath) {
-  const std::size_t cut = exePath.find_last_of("/\\");
-  return cut == std::string::npos ? exePath : exePath.substr(cut + 1);
-}
-
-std::string TaskFolderFor(const std::string& workDir, const std::string& playerExeName) {
-  return workDir + "data_" + screen::ReplaceAll(".exe", "", playerExeName) + "/";
-}
-
 // Marks a button's click as running for as long as the click handler runs,
 // also when an error abandons it.
 class RunningClick {
@@ -58,27 +46,13 @@ class RunningClick {
   TForm1& form_;
 };
 
-TForm1::TForm1(vcl::TComponent* owner) : vcl::TForm(owner) {
+TForm1::TForm1(vcl::TComponent* owner) : screen::HostForm(owner, vcl::clBlack) {
   SetName("Form1");
   SetCaption("PELMORA");
   SetColor(vcl::clBtnFace);
   Font().SetName("Arial");
   Font().SetHeight(-14);
   SetWindowState(vcl::TWindowState::wsMaximized);
-
-  imageServant_ = new vcl::TImage(this);
-  imageServant_->SetName("ImageServant");
-  imageServant_->SetParent(this);
-  imageServant_->SetVisible(false);
-  imageServant_->SetAutoSize(true);
-  imageServant_->SetTransparent(true);
-
-  labelServant_ = new vcl::TLabel(this);
-  labelServant_->SetName("LabelServant");
-  labelServant_->SetParent(this);
-  labelServant_->SetVisible(false);
-  labelServant_->Font().SetName("Arial");
-  labelServant_->Font().SetHeight(-23);
 
   auto* clock = new vcl::TImage(this);  // an empty picture
   clock->SetName("ImageClock");
@@ -110,16 +84,6 @@ TForm1::TForm1(vcl::TComponent* owner) : vcl::TForm(owner) {
   shape->SetVisible(false);
   ShapeServant = shape;
 
-  filterGraph_ = new vcl::TFilterGraph(this);
-  filterGraph_->SetName("FilterGraph1");
-
-  videoWindow_ = new vcl::TVideoWindow(this);
-  videoWindow_->SetName("VideoWindow1");
-  videoWindow_->SetParent(this);
-  videoWindow_->SetVisible(false);
-  videoWindow_->SetColor(vcl::clBlack);
-  videoWindow_->SetFilterGraph(filterGraph_);
-
   OnCreate = [this](vcl::TObject* s) { FormCreate(s); };
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
@@ -135,18 +99,15 @@ TForm1::~TForm1() {
   if (player::Form1 == this) player::Form1 = nullptr;
 }
 
-void TForm1::FormCreate(vcl::TObject*) {
-  // Without a working sound device the player simply plays silently.
-  vcl::BASS_Init(-1, 44100, 0, this, nullptr);
-}
+void TForm1::FormCreate(vcl::TObject*) { OpenMedia(); }
 
 void TForm1::FormActivate(vcl::TObject*) {
   if (gameState_ == "weareingame") return;
   gameState_ = "weareingame";
 
   WorkDir = vcl::GetCurrentDir() + "/";
-  PlayerExeName = PlayerFileName(vcl::Application->ExeName());
-  TaskFolder = TaskFolderFor(WorkDir, PlayerExeName);
+  PlayerExeName = screen::PlayerFileName(vcl::Application->ExeName());
+  TaskFolder = screen::TaskFolderFor(WorkDir, PlayerExeName);
   if (!vcl::DirectoryExists(TaskFolder)) {
     player::ShowFileError(TaskFolder, true);
     return;
@@ -165,15 +126,7 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   if (StartOnClose && !StartProgramName.empty()) vcl::ShellOpen(StartProgramName, StartProgramDir);
 }
 
-void TForm1::FormDestroy(vcl::TObject*) {
-  if (filterGraph_) {
-    if (videoWindow_) videoWindow_->SetFilterGraph(nullptr);
-    vcl::TComponent* graph = filterGraph_;
-    filterGraph_ = nullptr;
-    vcl::FreeAndNil(graph);
-  }
-  vcl::BASS_Free();
-}
+void TForm1::FormDestroy(vcl::TObject*) { CloseMedia(); }
 
 void TForm1::Timer1Timer(vcl::TObject*) {
   if (PauseTenths != 0) --PauseTenths;
@@ -201,76 +154,12 @@ bool TForm1::ClickRunning(const vcl::TControl& control) const {
   return false;
 }
 
-// ---- sound and video -----------------------------------------------------------
-
-void TForm1::PlayAudio(const std::string& fileName) {
-  if (SoundStream != 0) {
-    vcl::BASS_ChannelStop(SoundStream);
-    vcl::BASS_StreamFree(SoundStream);
-  }
-  SoundStream = vcl::BASS_StreamCreateFile(false, fileName.c_str(), 0, 0, 0);
-  if (SoundStream != 0) vcl::BASS_ChannelPlay(SoundStream, false);
-}
-
-namespace {
-
-int Centre(int outer, int inner) { return screen::RoundHalfEven(static_cast<long double>(outer - inner) / 2); }
-
-// size * videoOther / videoSame, the product wrapped to 32 bits as the
-// original arithmetic has it.
-int Proportional(int size, int videoOther, int videoSame) {
-  const auto product = static_cast<std::int32_t>(static_cast<std::int64_t>(size) * videoOther);
-  return screen::RoundHalfEven(static_cast<long double>(product) / videoSame);
-}
-
-}  // namespace
-
-void TForm1::PlayVideo() {
-  vcl::TVideoWindow& window = *videoWindow_;
-  vcl::TFilterGraph& graph = *filterGraph_;
-  const int cw = ClientWidth(), ch = ClientHeight();
-  int w = window.Width(), h = window.Height(), left = window.Left(), top = window.Top();
-  // A window standing within 6 pixels of the centre of an axis counts as
-  // centred there; only such an axis is centred again for a computed size.
-  const bool centredV = std::abs(top - Centre(ch, h)) < 7;
-  const bool centredH = std::abs(left - Centre(cw, w)) < 7;
-
-  graph.ClearGraph();
-  graph.SetActive(true);
-  graph.RenderFile(VideoFileName);
-
-  int vw = 0, vh = 0;
-  // The natural size only matters for a size left at 0; asking for it waits
-  // for the first frame. A file without a picture (a sound only) gives no
-  // natural size: the window then keeps the sizes it has, whatever they are,
-  // rather than dividing by a zero size.
-  if ((w == 0 || h == 0) && graph.GetVideoSize(vw, vh) && vw > 0 && vh > 0) {
-    if (h == 0 && w == 0) {
-      h = vh;
-      w = vw;
-      if (centredV) top = Centre(ch, h);
-      if (centredH) left = Centre(cw, w);
-    }
-    if (h == 0) {
-      h = Proportional(w, vh, vw);
-      if (centredV) top = Centre(ch, h);
-    }
-    if (w == 0) {
-      w = Proportional(h, vw, vh);
-      if (centredH) left = Centre(cw, w);
-    }
-  }
-  window.SetBounds(left, top, w, h);
-  if (!window.Visible()) window.Show();
-  graph.Play();
-}
-
 // ---- buttons ----------------------------------------------------------------------
 
 TForm1::ButtonIdentity TForm1::IdentifyButton(const vcl::TControl& button) const {
   const std::string& name = button.Name();
   ButtonIdentity id;
-  id.number = screen::ReplaceAll("URA", "", screen::ReplaceAll("Nazhimalka", "", name));
+  id.number = ButtonNumber(name);
   if (name.find("URANazhimalka") != std::string::npos)
     id.file = TaskFolder + (Victory ? "victorypictures.txt" : "lostpictures.txt");
   else
@@ -278,21 +167,12 @@ TForm1::ButtonIdentity TForm1::IdentifyButton(const vcl::TControl& button) const
   return id;
 }
 
-void TForm1::LoadButtonPicture(vcl::TObject* sender, const std::string& keyWord) {
-  auto* image = dynamic_cast<vcl::TImage*>(sender);
-  if (!image) return;
-  const ButtonIdentity id = IdentifyButton(*image);
-  if (!vcl::FileExists(id.file)) return;
-  const std::string value = screen::ReadValue(id.file, "*button" + id.number + keyWord, screen::KeyCase::Exact);
-  if (!value.empty() && vcl::FileExists(TaskFolder + value)) image->Picture().LoadFromFile(TaskFolder + value);
-}
-
 void TForm1::AllButtonsMouseDown(vcl::TObject* sender, vcl::TMouseButton, vcl::TShiftState, int, int) {
-  LoadButtonPicture(sender, "*pressedname*");
+  ShowPressedPicture(sender);
 }
 
 void TForm1::AllButtonsMouseUp(vcl::TObject* sender, vcl::TMouseButton, vcl::TShiftState, int, int) {
-  LoadButtonPicture(sender, "*name*");
+  ShowNormalPicture(sender);
 }
 
 void TForm1::AllButtonsClick(vcl::TObject* sender) {

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bass.h"
 #include "platform/classes.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
-#include "platform/video.h"
-#include "screen/host.h"
+#include "screen/host_form.h"
 
 namespace player {
 
@@ -32,29 +30,23 @@ extern vcl::TRef<vcl::TControl> ClickedControl;  // the button whose click start
 extern std::string ObjectName;        // the object word read last
 extern int ObjectIndex;               // its number less one
 
-// The program file's name: `exePath` with every folder part taken off ("/"
-// and "\" both separate folders).
-std::string PlayerFileName(const std::string& exePath);
-// `workDir` + "data_" + `playerExeName` without any ".exe" (exact case) + "/".
-std::string TaskFolderFor(const std::string& workDir, const std::string& playerExeName);
-
-class TForm1 : public vcl::TForm, public screen::BuilderHost {
+// The player's main window: the host base form (measuring members, video
+// window, sound and video, button pictures, screen freeing) with the
+// player's own handlers.
+class TForm1 : public screen::HostForm {
  public:
   explicit TForm1(vcl::TComponent* owner);
   ~TForm1() override;
 
   // ---- design-time members ------------------------------------------------
-  // ImageServant, LabelServant, VideoWindow1 and FilterGraph1 are reached
-  // through the host accessors below. The others are never used by the
-  // player; they go with the main screen when the Ura screen replaces it.
+  // ImageServant, LabelServant, VideoWindow1 and FilterGraph1 come with the
+  // host base. The others are never used by the player; they go with the
+  // main screen when the Ura screen replaces it.
   vcl::TRef<vcl::TImage> ImageClock;
   vcl::TRef<vcl::TLabel> LabelTime;
   vcl::TRef<vcl::TListBox> ListBox1;
   vcl::TRef<vcl::TWinControl> VideoPanel;
   vcl::TRef<vcl::TShape> ShapeServant;
-
-  // The handle of the sound started last; 0 when none or when it failed.
-  vcl::HSTREAM SoundStream = 0;
 
   // ---- handlers -------------------------------------------------------------
   void FormCreate(vcl::TObject* sender);
@@ -79,28 +71,17 @@ class TForm1 : public vcl::TForm, public screen::BuilderHost {
   };
   ButtonIdentity IdentifyButton(const vcl::TControl& button) const;
 
-  // ---- screen::BuilderHost -------------------------------------------------
+  // ---- screen::BuilderHost and screen::HostForm ----------------------------
   screen::Flavour GetFlavour() const override { return screen::Flavour::Player; }
   void AttachHandlers(screen::ObjectKind kind, vcl::TControl& control, bool firstLineOfBlock,
                       bool pressedPictureExists) override;
   void ShowFileError(const std::string& text) override;
-  void PlayAudio(const std::string& fileName) override;
-  void PlayVideo() override;
   bool ClickRunning(const vcl::TControl& control) const override;
-  vcl::TForm& Form1() override { return *this; }
-  vcl::TImage& ImageServant() override { return *imageServant_; }
-  vcl::TLabel& LabelServant() override { return *labelServant_; }
-  vcl::TVideoWindow& VideoWindow1() override { return *videoWindow_; }
-  vcl::TFilterGraph& FilterGraph1() override { return *filterGraph_; }
+  std::string ButtonPicturesFile(const vcl::TControl& button) const override { return IdentifyButton(button).file; }
 
  private:
-  void LoadButtonPicture(vcl::TObject* sender, const std::string& keyWord);
   void RunLines(const std::vector<std::string>& lines, const std::string& tag, const vcl::TRef<vcl::TControl>& button);
 
-  vcl::TImage* imageServant_ = nullptr;
-  vcl::TLabel* labelServant_ = nullptr;
-  vcl::TVideoWindow* videoWindow_ = nullptr;
-  vcl::TFilterGraph* filterGraph_ = nullptr;
   // "weareingame" once the first activation has built the main screen: the
   // window is activated again whenever the error window hands the focus back.
   std::string gameState_;

@@ -1,11 +1,17 @@
 #include "screen/File_functions.h"
 
+#include <algorithm>
 #include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PELMORA_AVX2 1
+#endif
 #include <string_view>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
@@ -28,38 +34,182 @@ bool Contains(std::string_view line, std::string_view key) {
 // by LowerCyrillic).
 std::string LowerBoth(std::string_view s) { return vcl::LowerCp1251(s); }
 
-// Finds a key in a text, exactly or ignoring case. Every key begins with "*",
-// which stands everywhere in these files, so a search that stops at each
-// occurrence of the first byte is slow; this one (Horspool's) skips ahead by
-// the last byte of each window, lowering only the bytes it looks at.
+// How much a byte of a key tells its lines apart in description files,
+// where every line is made of the same few words: the numbers of the keys
+// most (0), then bytes other than the keys' words (1), the rarer letters
+// (2), the common ones (3) and blanks, "*" and "#" least (4).
+int Commonness(unsigned char c) {
+  if (c >= '0' && c <= '9') return 0;
+  if (c == ' ' || c == '*' || c == '#') return 4;
+  if (std::string_view("etinrsaolcu").find(static_cast<char>(c)) != std::string_view::npos) return 3;
+  if (c >= 'a' && c <= 'z') return 2;
+  return 1;
+}
+
+// Finds a key in a text, exactly or ignoring case, and in the same pass the
+// first lone CR (a CR not followed by LF). Every key begins with "*", which
+// stands everywhere in these files, so the search looks, sixteen or
+// thirty-two places at a time, for two of the key's most telling bytes at
+// their distance in the key, and compares the whole key only where both are
+// found.
 class KeySearch {
  public:
+  static constexpr std::size_t npos = std::string_view::npos;
+  struct Hit {
+    std::size_t key = npos;     // where the key starts
+    std::size_t loneCr = npos;  // a lone CR found before the key (the key is then not looked for further)
+  };
+
   KeySearch(std::string_view key, bool ignoreCase)
       : key_(ignoreCase ? LowerBoth(key) : std::string(key)), ignoreCase_(ignoreCase) {
-    skip_.fill(key_.size());
-    for (std::size_t i = 0; i + 1 < key_.size(); ++i) skip_[Byte(key_[i])] = key_.size() - 1 - i;
-  }
-  std::size_t Find(std::string_view text, std::size_t from) const {
+    static constexpr std::array<unsigned char, 256> kSame = [] {
+      std::array<unsigned char, 256> t{};
+      for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+      return t;
+    }();
+    fold_ = ignoreCase_ ? vcl::detail::kLowerCp1251.data() : kSame.data();
     const std::size_t m = key_.size();
-    for (std::size_t pos = from; m != 0 && pos + m <= text.size();) {
-      const unsigned char last = Fold(text[pos + m - 1]);
-      if (last == Byte(key_[m - 1]) && Matches(text, pos)) return pos;
-      pos += skip_[last];
+    if (m == 0) return;
+    // The most telling byte (the last of them), then the most telling at
+    // another place (the farthest of them).
+    auto rank = [&](std::size_t i) { return Commonness(Byte(key_[i])); };
+    for (std::size_t i = 1; i < m; ++i)
+      if (rank(i) <= rank(first_)) first_ = i;
+    auto distance = [&](std::size_t i) { return i > first_ ? i - first_ : first_ - i; };
+    second_ = first_ == 0 ? m - 1 : 0;
+    for (std::size_t i = 0; i < m; ++i) {
+      if (i == first_) continue;
+      if (rank(i) < rank(second_) || (rank(i) == rank(second_) && distance(i) > distance(second_))) second_ = i;
     }
-    return std::string_view::npos;
+    Variants(Byte(key_[first_]), a1_, a2_);
+    Variants(Byte(key_[second_]), b1_, b2_);
+  }
+
+  // The first place at or after `from` where the key stands.
+  std::size_t Find(std::string_view text, std::size_t from) const { return Scan(text, from, false).key; }
+
+  // The first place at or after `from` where the key stands, or the first
+  // lone CR in the text from `from` on, whichever comes first (a lone CR
+  // comes first when it stands before the place of the key's first anchor
+  // byte). When neither is found, nothing of the text after `from` holds a
+  // lone CR.
+  Hit Scan(std::string_view text, std::size_t from, bool lookForCr) const {
+    Hit hit;
+    const std::size_t m = key_.size(), n = text.size();
+    if (m == 0) return hit;
+    const char* p = text.data();
+    const std::size_t k1 = first_, k2 = second_;
+    // The bytes before the first anchor of the first candidate.
+    if (lookForCr) {
+      const std::size_t stop = std::min(n, from + k1);
+      for (std::size_t i = from; i < stop; ++i)
+        if (LoneCrAt(text, i)) return hit.loneCr = i, hit;
+    }
+    std::size_t pos = from;  // the candidate place of the key
+#if defined(PELMORA_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && Blocks32(p, n, pos, lookForCr, hit)) return hit;
+#endif
+#if defined(__SSE2__)
+    const std::size_t kMax = std::max(k1, k2);
+    const __m128i a1 = _mm_set1_epi8(static_cast<char>(a1_)), a2 = _mm_set1_epi8(static_cast<char>(a2_));
+    const __m128i b1 = _mm_set1_epi8(static_cast<char>(b1_)), b2 = _mm_set1_epi8(static_cast<char>(b2_));
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    // Sixteen candidates at a time while every byte loaded is in the text.
+    for (; pos + kMax + 17 <= n && pos + m + 15 <= n; pos += 16) {
+      const __m128i atA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + k1));
+      const __m128i atB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + k2));
+      const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(atA, a1), _mm_cmpeq_epi8(atA, a2)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(atB, b1), _mm_cmpeq_epi8(atB, b2)));
+      unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(both));
+      unsigned lone = 0;
+      if (lookForCr) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + k1 + 1));
+        lone = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(atA, cr))));
+      }
+      if ((candidates | lone) != 0 && Resolve(p, pos, candidates, lone, hit)) return hit;
+    }
+#endif
+    for (; pos + m <= n; ++pos) {
+      if (lookForCr && LoneCrAt(text, pos + k1)) return hit.loneCr = pos + k1, hit;
+      if (Matches(p + pos)) return hit.key = pos, hit;
+    }
+    // The bytes after the first anchor of the last candidate.
+    if (lookForCr)
+      for (std::size_t i = std::max(from, pos + k1); i < n; ++i)
+        if (LoneCrAt(text, i)) return hit.loneCr = i, hit;
+    return hit;
   }
 
  private:
+#if defined(PELMORA_AVX2)
+  // Thirty-two candidates at a time on processors that can, from `pos` on
+  // while every byte loaded is in the text; true when `hit` is found. `pos`
+  // ends where the search goes on with sixteen at a time.
+  __attribute__((target("avx2"))) bool Blocks32(const char* p, std::size_t n, std::size_t& pos, bool lookForCr,
+                                                Hit& hit) const {
+    const std::size_t m = key_.size(), k1 = first_, k2 = second_, kMax = std::max(k1, k2);
+    const __m256i a1 = _mm256_set1_epi8(static_cast<char>(a1_)), a2 = _mm256_set1_epi8(static_cast<char>(a2_));
+    const __m256i b1 = _mm256_set1_epi8(static_cast<char>(b1_)), b2 = _mm256_set1_epi8(static_cast<char>(b2_));
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    for (; pos + kMax + 33 <= n && pos + m + 31 <= n; pos += 32) {
+      const __m256i atA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos + k1));
+      const __m256i atB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos + k2));
+      const __m256i both =
+          _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(atA, a1), _mm256_cmpeq_epi8(atA, a2)),
+                           _mm256_or_si256(_mm256_cmpeq_epi8(atB, b1), _mm256_cmpeq_epi8(atB, b2)));
+      const unsigned candidates = static_cast<unsigned>(_mm256_movemask_epi8(both));
+      unsigned lone = 0;
+      if (lookForCr) {
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos + k1 + 1));
+        lone = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(atA, cr))));
+      }
+      if ((candidates | lone) != 0 && Resolve(p, pos, candidates, lone, hit)) return true;
+    }
+    return false;
+  }
+#endif
+  // The first lone CR or key among the candidates of a block starting at
+  // `pos`, in the text's order; true when there is one.
+  bool Resolve(const char* p, std::size_t pos, unsigned candidates, unsigned lone, Hit& hit) const {
+    for (unsigned bits = candidates | lone; bits != 0; bits &= bits - 1) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctz(bits));
+      if (lone & (1u << bit)) return hit.loneCr = pos + bit + first_, true;
+      if (Matches(p + pos + bit)) return hit.key = pos + bit, true;
+    }
+    return false;
+  }
   static unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-  unsigned char Fold(char c) const { return ignoreCase_ ? vcl::LowerCp1251Char(Byte(c)) : Byte(c); }
-  bool Matches(std::string_view text, std::size_t pos) const {
-    for (std::size_t i = 0; i + 1 < key_.size(); ++i)
-      if (Fold(text[pos + i]) != Byte(key_[i])) return false;
+  static bool LoneCrAt(std::string_view text, std::size_t i) {
+    return i + 1 < text.size() && text[i] == '\r' && text[i + 1] != '\n';
+  }
+  // The two bytes that stand for `lowered` (the same one twice when case
+  // does not matter or the byte has no other case).
+  void Variants(unsigned char lowered, unsigned char& one, unsigned char& two) const {
+    static constexpr std::array<unsigned char, 256> kOtherCase = [] {
+      std::array<unsigned char, 256> t{};
+      for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+      for (int c = 0; c < 256; ++c) {
+        const unsigned char lower = vcl::detail::kLowerCp1251[static_cast<std::size_t>(c)];
+        if (lower != c) t[lower] = static_cast<unsigned char>(c);
+      }
+      return t;
+    }();
+    one = lowered;
+    two = ignoreCase_ ? kOtherCase[lowered] : lowered;
+  }
+  bool Matches(const char* at) const {
+    for (std::size_t i = 0; i < key_.size(); ++i)
+      if (fold_[Byte(at[i])] != Byte(key_[i])) return false;
     return true;
   }
   std::string key_;
   bool ignoreCase_;
-  std::array<std::size_t, 256> skip_{};
+  const unsigned char* fold_ = nullptr;  // what each byte is compared as
+  std::size_t first_ = 0, second_ = 0;
+  unsigned char a1_ = 0, a2_ = 0, b1_ = 0, b2_ = 0;
 };
 
 // Tests lines against a key ignoring case. The key is lowered once; every
@@ -80,22 +230,9 @@ class NoCaseMatcher {
 // A CR that does not end a line is dropped when the line is read, which can
 // join two parts of a line into a match the raw text does not show.
 bool HasLoneCr(std::string_view text) {
-  // Every line of a Windows file ends in CR LF, so looking CR up one by one
-  // would stop at every line: sixteen bytes are tested at once instead.
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; i + 16 < n; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
-    if (_mm_movemask_epi8(lone) != 0) return true;
-  }
-#endif
-  for (; i + 1 < n; ++i)
-    if (p[i] == '\r' && p[i + 1] != '\n') return true;
+  for (std::size_t i = text.find('\r'); i != std::string_view::npos && i + 1 < text.size();
+       i = text.find('\r', i + 1))
+    if (text[i + 1] != '\n') return true;
   return false;
 }
 
@@ -115,51 +252,55 @@ template <class Visit>
 void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit,
                         Numbers numbers = Numbers::NotNeeded) {
   if (key.empty()) return;
+  const vcl::probe::Timer timer(vcl::probe::Phase::Lookups);
   // One buffer for every lookup: the same files are read again and again.
   static thread_local std::string text;
   if (!vcl::ReadTextFileIfExists(fileName, text)) return;
 
-  if (HasLoneCr(text) || key.find_first_of("\r\n") != std::string::npos) {
-    vcl::TextLines lines(text);
+  const std::string_view hay = text;
+  // Line by line from `from` (a line start whose line is numbered `number`):
+  // for a key that holds a line end, and from a line with a lone CR on.
+  auto lineByLine = [&](std::size_t from, int number) {
+    vcl::TextLines lines(hay.substr(from));
     NoCaseMatcher noCase(key);
     std::string_view line;
-    for (int number = 1; lines.Next(line); ++number)
+    for (; lines.Next(line); ++number)
       if ((match == Match::Exact ? Contains(line, key) : noCase(line)) && !visit(line, number)) return;
-    return;
-  }
+  };
+  if (key.find_first_of("\r\n") != std::string::npos) return lineByLine(0, 1);
 
-  const std::string_view hay = text;
   const KeySearch search(key, match == Match::NoCase);
   int number = 1;
   std::size_t counted = 0;  // line ends before this place are counted in `number`
-  for (std::size_t from = 0; from < hay.size();) {
-    const std::size_t hit = search.Find(hay, from);
-    if (hit == std::string_view::npos) return;
-    std::size_t start = hay.rfind('\n', hit);
-    start = start == std::string_view::npos ? 0 : start + 1;
-    std::size_t end = hay.find('\n', hit);
-    if (end == std::string_view::npos) end = hay.size();
+  auto numberAt = [&](std::size_t start) {
     if (numbers == Numbers::Needed) {
-      for (std::size_t p = hay.find('\n', counted); p != std::string_view::npos && p < start; p = hay.find('\n', p + 1))
-        ++number;
+      number += static_cast<int>(std::count(hay.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            hay.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
       counted = start;
     }
+    return number;
+  };
+  auto lineStart = [&](std::size_t at) {
+    const std::size_t start = at == 0 ? std::string_view::npos : hay.rfind('\n', at - 1);
+    return start == std::string_view::npos ? 0 : start + 1;
+  };
+  for (std::size_t from = 0; from < hay.size();) {
+    const KeySearch::Hit hit = search.Scan(hay, from, true);
+    if (hit.loneCr != std::string_view::npos) {
+      const std::size_t start = lineStart(hit.loneCr);
+      return lineByLine(start, numberAt(start));
+    }
+    if (hit.key == std::string_view::npos) return;
+    const std::size_t start = lineStart(hit.key);
+    std::size_t end = hay.find('\n', hit.key);
+    if (end == std::string_view::npos) end = hay.size();
+    // The rest of the line (the scan has seen what comes before the key).
+    if (HasLoneCr(hay.substr(hit.key, end + 1 - hit.key))) return lineByLine(start, numberAt(start));
     std::string_view line = hay.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!visit(line, number)) return;
+    if (!visit(line, numberAt(start))) return;
     from = end + 1;
   }
-}
-
-// Calls visit(line) for every line of the file until it returns false.
-template <class Visit>
-void ForEachLine(const std::string& fileName, Visit visit) {
-  std::string text;
-  if (!vcl::ReadTextFileIfExists(fileName, text)) return;
-  vcl::TextLines lines(text);
-  std::string_view line;
-  while (lines.Next(line))
-    if (!visit(line)) break;
 }
 
 // Writes the file anew through the temporary file, which then takes the old
@@ -265,6 +406,22 @@ void ReplaceLinesNoCase(const std::string& fileName, const std::string& key, con
   Rewrite(fileName, [&](vcl::TextFileReader& in, vcl::TextFileWriter& out) {
     std::string_view line;
     while (in.ReadLineView(line)) out.WriteLine(matches(line) ? std::string_view(newLine) : line);
+  });
+}
+
+void ReplaceEqualLinesNoCase(const std::string& fileName, const std::string& line, const std::string& newLine) {
+  const std::string wanted = LowerBoth(line);
+  std::string lowered;
+  Rewrite(fileName, [&](vcl::TextFileReader& in, vcl::TextFileWriter& out) {
+    std::string_view old;
+    while (in.ReadLineView(old)) {
+      bool equal = old.size() == wanted.size();
+      if (equal) {
+        vcl::LowerCp1251Into(old, lowered);
+        equal = lowered == wanted;
+      }
+      out.WriteLine(equal ? std::string_view(newLine) : old);
+    }
   });
 }
 

@@ -21,6 +21,9 @@ int CountLinesNoCase(const std::string& fileName, const std::string& key);
 int LineNumber(const std::string& fileName, const std::string& key);
 void DeleteLinesNoCase(const std::string& fileName, const std::string& key);
 void ReplaceLinesNoCase(const std::string& fileName, const std::string& key, const std::string& newLine);
+// Rewrites the file with every line equal to `line` ignoring case (not merely
+// containing it) replaced by NewLine as a whole.
+void ReplaceEqualLinesNoCase(const std::string& fileName, const std::string& line, const std::string& newLine);
 void InsertLine(const std::string& fileName, const std::string& line, int n);
 
 // The player's answer matching: lines that contain the key once both are

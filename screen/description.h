@@ -4,11 +4,11 @@
 #include <string>
 
 #include "screen/host.h"
+#include "screen/measures.h"
 
 namespace screen {
 
 enum class ValueTrim { Trimmed, LowerTrimmed, Untrimmed };
-enum class KeyCase { Exact, IgnoreCase };
 
 // The value of `key` in `fileName`: first line that contains the key (exactly
 // or ignoring case), text after the key as written, up to the next "#".
@@ -24,35 +24,6 @@ bool FlagSet(const std::string& fileName, const std::string& item);
 bool FlagSet(const std::string& fileName, const std::string& item, KeyCase keyCase);
 // Presence of text blocks, lists and text windows (ignoring case).
 bool Present(const std::string& fileName, const std::string& key);
-
-// Each builder unit owns one of these: its measure readers and its centre
-// flag, set or cleared by every ReadInDivision.
-class MeasureReader {
- public:
-  explicit MeasureReader(KeyCase keyCase) : keyCase_(keyCase) {}
-  void SetKeyCase(KeyCase keyCase) { keyCase_ = keyCase; }
-  int ReadInDivision(const std::string& fileName, const std::string& key, int total);
-  int ReadInPixels(const std::string& fileName, const std::string& key);
-  // A size: prefix + what + "indivision*" against `total`, and when that gives
-  // 0, prefix + what + "inpixels*". `what` is "*width" or "*height".
-  int ReadSize(const std::string& fileName, const std::string& prefix, const std::string& what, int total);
-  // A place: prefix + what + "indivision*" against `total`; on the centre
-  // flag (total - size) div 2; when still 0, prefix + what + "inpixels*".
-  // `what` is "*left" or "*top".
-  int ReadPlace(const std::string& fileName, const std::string& prefix, const std::string& what, int total,
-                int size);
-  // A place whose centring waits for the object's final size: prefix + what +
-  // "indivision*" against `total`, when 0 prefix + what + "inpixels*";
-  // `centred` tells whether the division read met "#center#".
-  int ReadPlaceCentredLater(const std::string& fileName, const std::string& prefix, const std::string& what,
-                            int total, bool& centred);
-  bool Centre() const { return centre_; }
-  void ClearCentre() { centre_ = false; }
-
- private:
-  KeyCase keyCase_;
-  bool centre_ = false;
-};
 
 // Rounding of the builders: extended precision, halves to even.
 int RoundHalfEven(long double x);

@@ -34,6 +34,65 @@ std::string BuilderHost::ComponentName(ObjectKind kind, int index) const {
   return {};
 }
 
+MeasureReader& BuilderHost::Measures(MeasureUnit unit) {
+  std::optional<MeasureReader>& reader = measures_[static_cast<std::size_t>(unit)];
+  if (!reader) reader.emplace(ValueLookupsIgnoreCase() ? KeyCase::IgnoreCase : KeyCase::Exact);
+  return *reader;
+}
+
+DesignerHandlerSet DesignerHandlers(ObjectKind kind, bool firstLineOfBlock) {
+  using K = ObjectKind;
+  DesignerHandlerSet none;
+  DesignerHandlerSet dropOnly;  // background pieces: an object may be dropped on them
+  dropOnly.dragOver = dropOnly.dragDrop = true;
+  DesignerHandlerSet all{true, true, true, true, true};
+  switch (kind) {
+    case K::FonTile: case K::BigFon: case K::Corner: case K::FrameVert:
+    case K::UraFonTile: case K::UraBigFon: case K::UraCorner: case K::UraFrameHoriz:
+      return dropOnly;
+    case K::FrameHoriz: case K::UraFrameVert:
+      return none;
+    case K::Picture: case K::List: case K::TextWindow: case K::Button: case K::UraPicture: case K::UraButton:
+      return all;
+    case K::Shape: {
+      DesignerHandlerSet shape = all;
+      shape.click = false;
+      return shape;
+    }
+    case K::TextLine: case K::UraTextLine: {
+      if (firstLineOfBlock) return all;
+      DesignerHandlerSet further;
+      further.click = true;
+      return further;
+    }
+  }
+  return none;
+}
+
+std::vector<vcl::TRef<vcl::TControl>> FreeScreen(BuilderHost& host,
+                                                 const std::function<bool(const vcl::TControl&)>& keep) {
+  vcl::TForm& form = host.Form1();
+  const vcl::TControl* servants[] = {&host.ImageServant(), &host.LabelServant(), &host.VideoWindow1()};
+  std::vector<vcl::TRef<vcl::TComponent>> components;
+  for (int i = form.ComponentCount() - 1; i >= 0; --i) components.emplace_back(form.Components(i));
+  std::vector<vcl::TRef<vcl::TControl>> kept;
+  for (const vcl::TRef<vcl::TComponent>& ref : components) {
+    vcl::TComponent* component = ref.get();
+    if (!component) continue;  // went with an earlier one
+    auto* control = dynamic_cast<vcl::TControl*>(component);
+    if (!control) continue;  // the filter graph and the like stay
+    bool servant = false;
+    for (const vcl::TControl* s : servants) servant = servant || s == control;
+    if (servant) continue;
+    if (keep && keep(*control)) {
+      kept.emplace_back(control);
+      continue;
+    }
+    vcl::FreeAndNil(component);
+  }
+  return kept;
+}
+
 std::string BuilderHost::HintFor(ObjectKind kind, const std::string& componentName, const std::string& fileName,
                                  int blockNumber) const {
   if (!IsDesigner()) return {};

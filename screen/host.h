@@ -2,7 +2,13 @@
 // the main window and its members, the object tables, the shared globals, the
 // callbacks, and what differs between the designer and the player (lookups,
 // component names, hints, handlers).
+//
+// A program's main window implements this through the host base form
+// (screen/host_form.h), which holds what both programs share.
 #pragma once
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
 #include "platform/video.h"
+#include "screen/measures.h"
 
 namespace screen {
 
@@ -44,6 +51,23 @@ enum class ObjectKind {
   FonTile, BigFon, FrameHoriz, FrameVert, Corner, Picture, Shape, TextLine, List, TextWindow, Button,
   UraFonTile, UraBigFon, UraFrameHoriz, UraFrameVert, UraCorner, UraPicture, UraTextLine, UraButton
 };
+
+// The builder units that read measures, each with readers and a centre flag
+// of its own.
+enum class MeasureUnit { Backpic, Nadpisi, Edits, Knopki, Ura };
+
+// The handlers the designer attaches to a created object, by kind: the
+// design screen's drag over, drop, end of drag, mouse down and click. Only
+// the first line label of a text block can be taken hold of; every line label
+// selects its block.
+struct DesignerHandlerSet {
+  bool dragOver = false;
+  bool dragDrop = false;
+  bool endDrag = false;
+  bool mouseDown = false;
+  bool click = false;
+};
+DesignerHandlerSet DesignerHandlers(ObjectKind kind, bool firstLineOfBlock);
 
 class BuilderHost {
  public:
@@ -81,6 +105,12 @@ class BuilderHost {
     return false;
   }
 
+  // ---- measures ------------------------------------------------------------
+  // This host's readers of a builder unit. Their key case is the program's
+  // (that of the value lookups), fixed when they are first used: a build of
+  // another host, in the other flavour, changes nothing here.
+  MeasureReader& Measures(MeasureUnit unit);
+
   // ---- the main window -------------------------------------------------------
   virtual vcl::TForm& Form1() = 0;
   virtual vcl::TImage& ImageServant() = 0;
@@ -98,6 +128,15 @@ class BuilderHost {
 
  private:
   ObjectTables tables_;
+  std::array<std::optional<MeasureReader>, 5> measures_;
 };
+
+// Frees the screen of the host's main window: every control, from the last
+// component to the first, but the measuring image, the measuring label, the
+// video window and the controls for which `keep` is true, which stay as they
+// are and are returned. Other components (the filter graph) stay. Freed
+// controls drop out of the object tables by themselves.
+std::vector<vcl::TRef<vcl::TControl>> FreeScreen(BuilderHost& host,
+                                                 const std::function<bool(const vcl::TControl&)>& keep = {});
 
 }  // namespace screen

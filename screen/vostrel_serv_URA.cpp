@@ -47,7 +47,7 @@ void WriteResultFile(const std::string& name, bool victory) {
   }
 }
 
-ScreenBuild PicturesBuild(BuilderHost& host) { return UraScreenBuild(host, UraMeasures(), PicturesFile()); }
+ScreenBuild PicturesBuild(BuilderHost& host) { return UraScreenBuild(host, UraMeasures(host), PicturesFile()); }
 
 void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutValue) {
   const std::string colour = ReadValue(PicturesFile(), "*screencolor*", keyCase);
@@ -86,44 +86,21 @@ void MakeRoomForNewUraButton(vcl::TForm& form, vcl::TControl& kept) {
   kept.SetName(name);
 }
 
-// Frees the running screen: every control of the window, from the last
-// component to the first, but the measuring image and label, the video
-// window and the controls whose click runs (the clicked one among them),
-// which are hidden instead. Freed controls drop out of the object tables by
-// themselves.
-void FreeScreen(BuilderHost& host, vcl::TControl* clicked) {
-  vcl::TForm& form = host.Form1();
-  const vcl::TControl* servants[] = {&host.ImageServant(), &host.LabelServant(), &host.VideoWindow1()};
-  std::vector<vcl::TRef<vcl::TComponent>> components;
-  for (int i = form.ComponentCount() - 1; i >= 0; --i) components.emplace_back(form.Components(i));
-  std::vector<vcl::TRef<vcl::TControl>> kept;
-  for (const vcl::TRef<vcl::TComponent>& ref : components) {
-    vcl::TComponent* component = ref.get();
-    if (!component) continue;  // went with an earlier one
-    auto* control = dynamic_cast<vcl::TControl*>(component);
-    if (!control) continue;  // the filter graph and the like stay
-    bool servant = false;
-    for (const vcl::TControl* s : servants) servant = servant || s == control;
-    if (servant) continue;
-    if (control == clicked || host.ClickRunning(*control)) {
-      kept.emplace_back(control);
-      continue;
-    }
-    vcl::FreeAndNil(component);
-  }
+// Frees the running screen but the controls whose click runs (the clicked
+// one among them), which are hidden instead.
+void FreeScreenKeepingClicks(BuilderHost& host, vcl::TControl* clicked) {
+  const std::vector<vcl::TRef<vcl::TControl>> kept = FreeScreen(
+      host, [&](const vcl::TControl& control) { return &control == clicked || host.ClickRunning(control); });
   for (const vcl::TRef<vcl::TControl>& ref : kept) {
     if (!ref) continue;
     ref->SetVisible(false);
-    MakeRoomForNewUraButton(form, *ref);
+    MakeRoomForNewUraButton(host.Form1(), *ref);
   }
 }
 
 }  // namespace
 
-MeasureReader& UraMeasures() {
-  static MeasureReader reader(KeyCase::Exact);
-  return reader;
-}
+MeasureReader& UraMeasures(BuilderHost& host) { return host.Measures(MeasureUnit::Ura); }
 
 const std::string& UraPicturesFile() { return PicturesFile(); }
 const std::string& UraTextsFile() { return TextsFile(); }
@@ -132,7 +109,8 @@ std::string PlayerResultFileName(const std::string& playerExeName) {
   return ReplaceAll(".exe", "", "mark for " + playerExeName + ".txt");
 }
 
-void ShowUraScreen(BuilderHost& host, bool victory) {
+void ShowUraScreen(BuilderHost& host, UraChoice choice) {
+  const bool victory = choice == UraChoice::Victory;
   WriteResultFile("tim.txt", victory);
   ChooseFiles(host, victory);
   for (const std::string* file : {&PicturesFile(), &TextsFile()})
@@ -147,7 +125,7 @@ void ShowUraScreen(BuilderHost& host, vcl::TControl* clicked) {
   if (host.VideoWindow1().Visible()) host.VideoWindow1().SetVisible(false);
   WriteResultFile(PlayerResultFileName(host.PlayerExeName), host.Victory);
   ChooseFiles(host, host.Victory);
-  FreeScreen(host, clicked);
+  FreeScreenKeepingClicks(host, clicked);
   // Without a colour of its own the Ura screen keeps the main screen's.
   ApplyScreenColour(host, KeyCase::Exact, false);
   RunBuilders(host);
@@ -158,7 +136,7 @@ void BuildUraBigFon(BuilderHost& host) { BuildBigFon(PicturesBuild(host)); }
 void BuildUraFrames(BuilderHost& host) { BuildFrames(PicturesBuild(host)); }
 void BuildUraPictures(BuilderHost& host) { BuildPictures(PicturesBuild(host)); }
 void BuildUraCorners(BuilderHost& host) { BuildCorners(PicturesBuild(host)); }
-void BuildUraTexts(BuilderHost& host) { BuildTexts(UraScreenBuild(host, UraMeasures(), TextsFile())); }
+void BuildUraTexts(BuilderHost& host) { BuildTexts(UraScreenBuild(host, UraMeasures(host), TextsFile())); }
 void BuildUraButtons(BuilderHost& host) { BuildButtons(PicturesBuild(host)); }
 void PlayUraSound(BuilderHost& host) { PlayScreenSound(PicturesBuild(host)); }
 void PlaceUraVideo(BuilderHost& host) { PlaceScreenVideo(PicturesBuild(host)); }

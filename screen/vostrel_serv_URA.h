@@ -14,7 +14,7 @@
 namespace screen {
 
 // The Ura unit's measure readers and centre flag.
-MeasureReader& UraMeasures();
+MeasureReader& UraMeasures(BuilderHost& host);
 
 // The chosen screen's files (full paths), set by every ShowUraScreen; empty
 // before the first call.
@@ -26,11 +26,17 @@ const std::string& UraTextsFile();
 // current directory.
 std::string PlayerResultFileName(const std::string& playerExeName);
 
-// Designer: builds the victory (true) or loss (false) screen on a design
-// screen that the host has already freed. Writes "tim.txt", reports each
+// Which Ura screen the designer edits.
+enum class UraChoice { Victory, Loss };
+
+// Designer: builds the chosen screen on a design screen that the host has
+// already freed (HostForm::FreeScreen). Writes "tim.txt", reports each
 // missing Ura description file by its bare name. A result file that cannot be
 // written is reported with its name and the reason, and the screen follows.
-void ShowUraScreen(BuilderHost& host, bool victory);
+void ShowUraScreen(BuilderHost& host, UraChoice choice);
+// A flag is no choice: ShowUraScreen(host, host.Victory) must not compile
+// into either entry.
+void ShowUraScreen(BuilderHost& host, bool) = delete;
 
 // Player: replaces the running screen by the screen that host.Victory
 // chooses, in the middle of the click of `clicked`. Stops the video, writes

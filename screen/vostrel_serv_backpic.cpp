@@ -41,13 +41,6 @@ Size NaturalSize(BuilderHost& host, const std::string& name) {
   return {servant.Width(), servant.Height()};
 }
 
-template <class T>
-T* NewControl(BuilderHost& host) {
-  T* control = new T(&host.Form1());
-  control->SetParent(&host.Form1());
-  return control;
-}
-
 void SetHint(BuilderHost& host, vcl::TControl& control, ObjectKind kind, const std::string& fileName) {
   const std::string hint = host.HintFor(kind, control.Name(), fileName, 0);
   if (hint.empty()) return;
@@ -88,7 +81,6 @@ ObjectKind ScreenBuild::Kind(ObjectKind mainKind) const {
 
 ScreenBuild MainScreenBuild(BuilderHost& host, MeasureReader& reader, const std::string& fileName) {
   const KeyCase c = HostCase(host);
-  reader.SetKeyCase(c);
   ScreenBuild b{host, host.TaskFolder + fileName, reader};
   b.valueCase = c;
   b.bigFonNameCase = c;
@@ -98,7 +90,6 @@ ScreenBuild MainScreenBuild(BuilderHost& host, MeasureReader& reader, const std:
 
 ScreenBuild UraScreenBuild(BuilderHost& host, MeasureReader& reader, const std::string& uraPicturesFile) {
   const KeyCase c = HostCase(host);
-  reader.SetKeyCase(c);
   ScreenBuild b{host, uraPicturesFile, reader, true};
   b.valueCase = c;
   b.bigFonDefaultWithoutFile = true;
@@ -113,10 +104,7 @@ ScreenBuild UraScreenBuild(BuilderHost& host, MeasureReader& reader, const std::
   return b;
 }
 
-MeasureReader& BackpicMeasures() {
-  static MeasureReader reader(KeyCase::Exact);
-  return reader;
-}
+MeasureReader& BackpicMeasures(BuilderHost& host) { return host.Measures(MeasureUnit::Backpic); }
 
 BigFonVariant BigFonVariantFor(int screenWidth, int screenHeight) {
   if (screenHeight == 0) return BigFonVariant::Normal;
@@ -141,7 +129,7 @@ int AdjustFrameTileLength(int edge, int startLength) {
 }
 
 void BuildMainScreen(BuilderHost& host) {
-  MeasureReader& reader = BackpicMeasures();
+  MeasureReader& reader = BackpicMeasures(host);
   reader.ClearCentre();
   const ScreenBuild b = MainScreenBuild(host, reader);
   const std::string colour = Value(b, "*screencolor*");

@@ -11,7 +11,7 @@
 // How the Ura unit uses them (in its own order: colour, tiles, big background,
 // frames, pictures, corners, texts, buttons, sound, video):
 //
-//   MeasureReader& uraMeasures = ...;              // the Ura unit's own readers
+//   MeasureReader& uraMeasures = UraMeasures(host); // the Ura unit's own readers
 //   ScreenBuild b = UraScreenBuild(host, uraMeasures, UraPicturesFile);
 //   // the Ura screen colour is the Ura unit's own business (clBtnFace default
 //   // in the designer), then:
@@ -59,18 +59,17 @@ struct ScreenBuild {
 };
 
 // The main screen: TaskFolder + fileName ("allbackpictures.txt" for the
-// background, "allbuttons.txt" for the buttons), the host's case rule. Sets
-// the reader's key case to the host's.
+// background, "allbuttons.txt" for the buttons), the host's case rule.
+// `reader` is one of the host's own (BuilderHost::Measures).
 ScreenBuild MainScreenBuild(BuilderHost& host, MeasureReader& reader,
                             const std::string& fileName = "allbackpictures.txt");
 // The Ura screen, reading `uraPicturesFile` (a full path, as the Ura unit
-// keeps it). Sets the reader's key case to the host's.
+// keeps it).
 ScreenBuild UraScreenBuild(BuilderHost& host, MeasureReader& reader, const std::string& uraPicturesFile);
 
-// The measure readers and centre flag of this unit (the designer's fill-in
-// form reads its measures through these too). Their key case is the host's
-// once a build has run; MainScreenBuild sets it.
-MeasureReader& BackpicMeasures();
+// The host's measure readers and centre flag of this unit (the designer's
+// fill-in form reads its measures through these too), in the host's key case.
+MeasureReader& BackpicMeasures(BuilderHost& host);
 
 // The whole background part of the main screen, in order: screen colour,
 // tiles, big background, frames, pictures, corners, shapes, intro sound,

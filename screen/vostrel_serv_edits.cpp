@@ -78,13 +78,10 @@ void BuildTextWindow(const ScreenBuild& b, int n) {
 
 }  // namespace
 
-MeasureReader& EditsMeasures() {
-  static MeasureReader reader(KeyCase::Exact);
-  return reader;
-}
+MeasureReader& EditsMeasures(BuilderHost& host) { return host.Measures(MeasureUnit::Edits); }
 
 void BuildTextWindows(BuilderHost& host) {
-  const ScreenBuild b = MainScreenBuild(host, EditsMeasures(), "alltextwindows.txt");
+  const ScreenBuild b = MainScreenBuild(host, EditsMeasures(host), "alltextwindows.txt");
   host.Tables().TextWindows.clear();
   for (int n = 1; n <= 100; ++n)
     if (Present(b.file, "*textwindow" + std::to_string(n) + "*"))

@@ -7,7 +7,7 @@
 namespace screen {
 
 // This unit's measure readers and centre flag.
-MeasureReader& EditsMeasures();
+MeasureReader& EditsMeasures(BuilderHost& host);
 
 // Text windows 1 to 100 from TaskFolder + "alltextwindows.txt" into
 // TextWindows. A window is one line of its font high, measured with the

@@ -5,12 +5,9 @@
 
 namespace screen {
 
-MeasureReader& KnopkiMeasures() {
-  static MeasureReader reader(KeyCase::Exact);
-  return reader;
-}
+MeasureReader& KnopkiMeasures(BuilderHost& host) { return host.Measures(MeasureUnit::Knopki); }
 
-void BuildButtons(BuilderHost& host) { BuildButtons(MainScreenBuild(host, KnopkiMeasures(), "allbuttons.txt")); }
+void BuildButtons(BuilderHost& host) { BuildButtons(MainScreenBuild(host, KnopkiMeasures(host), "allbuttons.txt")); }
 
 void BuildButtons(const ScreenBuild& b) {
   BuilderHost& host = b.host;

@@ -8,7 +8,7 @@
 namespace screen {
 
 // This unit's measure readers and centre flag.
-MeasureReader& KnopkiMeasures();
+MeasureReader& KnopkiMeasures(BuilderHost& host);
 
 // Buttons 1 to 30 of the main screen from TaskFolder + "allbuttons.txt",
 // named "Nazhimalka" N, into Buttons.

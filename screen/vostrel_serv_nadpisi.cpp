@@ -169,10 +169,7 @@ void BuildBlock(const ScreenBuild& b, int n, int& labelIndex) {
 
 }  // namespace
 
-MeasureReader& NadpisiMeasures() {
-  static MeasureReader reader(KeyCase::Exact);
-  return reader;
-}
+MeasureReader& NadpisiMeasures(BuilderHost& host) { return host.Measures(MeasureUnit::Nadpisi); }
 
 int DefaultFontSize() { return RoundHalfEven(static_cast<long double>(vcl::Screen->Height()) / 40); }
 
@@ -184,7 +181,7 @@ void BuildTextsAndLists(BuilderHost& host) {
 }
 
 void BuildLists(BuilderHost& host) {
-  const ScreenBuild b = MainScreenBuild(host, NadpisiMeasures(), "allbacktexts.txt");
+  const ScreenBuild b = MainScreenBuild(host, NadpisiMeasures(host), "allbacktexts.txt");
   host.Tables().Lists.clear();
   for (int n = 1; n <= 10; ++n)
     if (Present(b.file, "*list" + Num(n) + "*string1*"))
@@ -195,7 +192,7 @@ void BuildLists(BuilderHost& host) {
                   });
 }
 
-void BuildTexts(BuilderHost& host) { BuildTexts(MainScreenBuild(host, NadpisiMeasures(), "allbacktexts.txt")); }
+void BuildTexts(BuilderHost& host) { BuildTexts(MainScreenBuild(host, NadpisiMeasures(host), "allbacktexts.txt")); }
 
 void BuildTexts(const ScreenBuild& b) {
   BuilderHost& host = b.host;

@@ -14,7 +14,7 @@
 namespace screen {
 
 // This unit's measure readers and centre flag.
-MeasureReader& NadpisiMeasures();
+MeasureReader& NadpisiMeasures(BuilderHost& host);
 
 // Lists, then text blocks, of the main screen, from TaskFolder +
 // "allbacktexts.txt".

@@ -19,6 +19,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-liberation xvfb xauth xdotool x11-apps imagemagick libx11-dev clang
+  libmagick++-6.q16-dev libmagickcore-6.q16-6-extra ghostscript netpbm openbox libxcb1-dev
+  emf2svg qt6-svg-dev openimageio-tools
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -40,4 +42,4 @@ echo "== configuring $build_dir (sanitizers: $sanitize)"
 cmake -S . -B "$build_dir" -G Ninja -DPELMORA_SANITIZE="$sanitize" >/dev/null
 echo "== building $build_dir"
 cmake --build "$build_dir" -j "$(nproc)"
-echo "== built: $build_dir/player/Pelmora"
+echo "== built: $build_dir/player/Pelmora and $build_dir/designer/Tarnwick"

@@ -14,11 +14,16 @@ fi
 export QT_QPA_PLATFORM=offscreen
 export GST_PLUGIN_FEATURE_RANK=openalsink:NONE,pulsesink:NONE,jackaudiosink:NONE,oss4sink:NONE,osssink:NONE
 echo "== running tests in $build_dir"
-# A failed test runs once more before it counts: Qt 6.4's GStreamer player can
-# lock up on rare occasions when a media file is opened (the platform layer
-# gives up on it after a few seconds), which would fail a media test by chance.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 -LE media || status=1
+# A failed media test runs once more before it counts: Qt 6.4's GStreamer
+# player can lock up on rare occasions when a media file is opened (the
+# platform layer gives up on it after a few seconds), which would fail such a
+# test by chance. Every other test counts at its first run.
+echo "== running the media tests in $build_dir"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 -L media --repeat until-pass:2 || status=1
 if [ "${1:-}" = "--sanitize" ]; then
   # The readers of task files, fuzzed for a few seconds each.
-  scripts/fuzz.sh 5
+  scripts/fuzz.sh 5 || status=1
 fi
+exit "$status"

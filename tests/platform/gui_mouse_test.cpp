@@ -185,6 +185,25 @@ TEST_F(GuiMouse, WindowedControlsGetTheirOwnClicks) {
                                            "down List left 10,10", "click List", "up List left 10,10"}));
 }
 
+TEST_F(GuiMouse, ButtonClicksOnlyWhileEnabled) {
+  auto* button = Add<TButton>(10, 10, 100, 30, "Button");
+  button->SetCaption("CHOOSE");
+  int clicks = 0;
+  button->OnClick = [&](TObject* s) {
+    EXPECT_EQ(s, button);
+    ++clicks;
+  };
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, 20));
+  EXPECT_EQ(clicks, 1);
+  button->SetEnabled(false);
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, 20));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->Enabled());
+  button->SetEnabled(true);
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, 20));
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(GuiMouse, ClickHandlerMayFreeControlsEvenItself) {
   auto* image = Add<TImage>(0, 0, 100, 100, "Img");
   auto* edit = Add<TEdit>(150, 0, 100, 25, "Edit");

@@ -43,7 +43,7 @@ class DemoTask : public ::testing::Test {
     ASSERT_TRUE(work_.isValid());
     // The player plays the folder named after its own program file: here
     // the test program's.
-    exeName_ = player::PlayerFileName(vcl::Application->ExeName());
+    exeName_ = screen::PlayerFileName(vcl::Application->ExeName());
     const QString source = QString(PELMORA_SOURCE_DIR) + "/examples/data_Pelmora";
     const QString target = work_.path() + "/data_" + QString::fromStdString(exeName_);
     ASSERT_TRUE(QDir().mkpath(target));

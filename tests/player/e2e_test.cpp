@@ -20,7 +20,12 @@
 
 #include "support/xserver.h"
 
-bool SendCloseBox(const QString& display, unsigned long window);  // e2e_x11.cpp
+// e2e_x11.cpp
+bool SendCloseBox(const QString& display, unsigned long window);
+bool WindowManagerRunning(const QString& display);
+bool ClientPlacement(const QString& display, unsigned long window, int& x, int& y, int& width, int& height,
+                     bool& maximised);
+bool FrameExtents(const QString& display, unsigned long window, int& left, int& right, int& top, int& bottom);
 
 namespace {
 
@@ -179,11 +184,44 @@ bool Near(QRgb a, QColor b) {
 constexpr int kFreeX = 900, kFreeY = 800;
 
 // The main screen is up: its colour where nothing stands and the check
-// button at its place.
-bool MainScreenShown(const QImage& shot) {
-  return Near(shot.pixel(kFreeX, kFreeY), Qt::white) &&
-         Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), QColor(0, 160, 0));
+// button at its place, in a client area whose top left corner lies at
+// `origin` on the screen.
+bool MainScreenShown(const QImage& shot, QPoint origin = {}) {
+  return Near(shot.pixel(origin.x() + kFreeX, origin.y() + kFreeY), Qt::white) &&
+         Near(shot.pixel(origin.x() + kCheckLeft + kButtonW / 2, origin.y() + kCheckTop + kButtonH / 2),
+              QColor(0, 160, 0));
 }
+
+// A window manager from Debian on the test's X server, as on a desktop.
+class WindowManager {
+ public:
+  explicit WindowManager(const QString& display) : display_(display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    openbox_.setProcessEnvironment(env);
+    openbox_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    openbox_.start("openbox", {"--sm-disable"});
+  }
+  ~WindowManager() {
+    openbox_.terminate();
+    if (!openbox_.waitForFinished(5000)) openbox_.kill();
+    openbox_.waitForFinished(2000);
+  }
+  // Waits until it has announced itself on the root window.
+  bool Running() {
+    if (!openbox_.waitForStarted(30000)) return false;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end && openbox_.state() == QProcess::Running) {
+      if (WindowManagerRunning(display_)) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+ private:
+  QString display_;
+  QProcess openbox_;
+};
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -196,13 +234,15 @@ class EndToEnd : public ::testing::Test {
   }
   // Starts the player, waits for its main screen and answers `answer` in the
   // text window, then presses the check button.
-  void Answer(PlayerRun& run, const QString& answer) {
+  // `origin` is where the client area's top left corner lies on the screen.
+  void Answer(PlayerRun& run, const QString& answer, QPoint origin = {}) {
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.WaitForWindow());
-    ASSERT_TRUE(MainScreenShown(run.WaitForScreen(MainScreenShown)));
-    ASSERT_TRUE(run.Click(kEditLeft + 20, kEditTop + 8));
+    auto shown = [origin](const QImage& shot) { return MainScreenShown(shot, origin); };
+    ASSERT_TRUE(shown(run.WaitForScreen(shown)));
+    ASSERT_TRUE(run.Click(origin.x() + kEditLeft + 20, origin.y() + kEditTop + 8));
     ASSERT_TRUE(run.Type(answer));
-    ASSERT_TRUE(run.Click(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2));
+    ASSERT_TRUE(run.Click(origin.x() + kCheckLeft + kButtonW / 2, origin.y() + kCheckTop + kButtonH / 2));
   }
   QTemporaryDir work_;
 };
@@ -246,6 +286,91 @@ TEST_F(EndToEnd, WrongAnswerLoses) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(Near(shot.pixel(kFreeX, kFreeY), maroon));
   EXPECT_TRUE(Near(shot.pixel(kCheckLeft + kButtonW / 2, kCheckTop + kButtonH / 2), maroon));
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerTheWindowIsHeldMaximisedAndTheScreenFillsItsClientArea) {
+  if (QStandardPaths::findExecutable("openbox").isEmpty())
+    GTEST_FAIL() << "openbox is needed (scripts/setup.sh installs it)";
+  // A picture centred in the client area shows where the builders measured it.
+  constexpr int kMarkW = 40, kMarkH = 40;
+  const QString task = work_.path() + "/data_Pelmora";
+  WriteSolidPicture(task + "/mark.png", kMarkW, kMarkH, QColor(255, 0, 255));
+  WriteTaskFile(task + "/allbackpictures.txt",
+                {"*screencolor*clWhite#",
+                 "*picture1*name*mark.png# *picture1*leftindivision*#center# *picture1*topindivision*#center#"});
+  XServer x;
+  ASSERT_TRUE(x.Ok());
+  WindowManager wm(x.Display());
+  ASSERT_TRUE(wm.Running());
+  PlayerRun run(x.Display(), work_.path());
+  ASSERT_TRUE(run.Started());
+  const unsigned long window = run.FindWindow("PELMORA");
+  ASSERT_NE(window, 0u);
+
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  bool maximised = false;
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < end &&
+         !(ClientPlacement(x.Display(), window, cx, cy, cw, ch, maximised) && maximised && cw > 640))
+    std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(maximised);
+  // The whole client area lies on the 1280 x 1024 screen, below a title bar
+  // that is on screen too, and fills most of it.
+  EXPECT_GE(cx, 0);
+  EXPECT_GT(cy, 0);
+  EXPECT_LE(cx + cw, 1280);
+  EXPECT_LE(cy + ch, 1024);
+  EXPECT_GE(cw, 1200);
+  EXPECT_GE(ch, 900);
+
+  const QPoint origin(cx, cy);
+  const QPoint mark(cx + (cw - kMarkW) / 2, cy + (ch - kMarkH) / 2);
+  const QColor magenta(255, 0, 255);
+  const QImage shot = run.WaitForScreen([&](const QImage& s) {
+    return MainScreenShown(s, origin) && Near(s.pixel(mark.x() + 2, mark.y() + 2), magenta);
+  });
+  EXPECT_TRUE(Near(shot.pixel(mark.x() + 2, mark.y() + 2), magenta));
+  EXPECT_TRUE(Near(shot.pixel(mark.x() + kMarkW - 3, mark.y() + kMarkH - 3), magenta));
+  EXPECT_TRUE(Near(shot.pixel(mark.x() - 3, mark.y() - 3), Qt::white));
+  EXPECT_TRUE(Near(shot.pixel(mark.x() + kMarkW + 2, mark.y() + kMarkH + 2), Qt::white));
+  EXPECT_TRUE(Near(shot.pixel(cx + cw - 2, cy + ch - 2), Qt::white));  // the screen colour to the far corner
+
+  // And it plays there as without a window manager.
+  ASSERT_NO_FATAL_FAILURE(Answer(run, "Paris", origin));
+  EXPECT_EQ(WaitForFile(work_.path() + "/mark for Pelmora.txt", 60s), QByteArray("5\r\n"));
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerTheErrorWindowsFrameLiesWhereItsRulesPutIt) {
+  if (QStandardPaths::findExecutable("openbox").isEmpty())
+    GTEST_FAIL() << "openbox is needed (scripts/setup.sh installs it)";
+  WriteTaskFile(work_.path() + "/data_Pelmora/allbackpictures.txt",
+                {"*screencolor*clWhite#", "*picture1*name*missing.png#"});
+  XServer x;
+  ASSERT_TRUE(x.Ok());
+  WindowManager wm(x.Display());
+  ASSERT_TRUE(wm.Running());
+  PlayerRun run(x.Display(), work_.path());
+  ASSERT_TRUE(run.Started());
+  const unsigned long error = run.FindWindow("ERROR");
+  ASSERT_NE(error, 0u);
+  // The main window's frame is the whole 1280 x 1024 screen; the error window's
+  // frame is half of it each way, a quarter in from its left and top.
+  int cx = 0, cy = 0, cw = 0, ch = 0, left = 0, right = 0, top = 0, bottom = 0;
+  bool maximised = false;
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < end &&
+         !(FrameExtents(x.Display(), error, left, right, top, bottom) &&
+           ClientPlacement(x.Display(), error, cx, cy, cw, ch, maximised) && cw + left + right == 640))
+    std::this_thread::sleep_for(50ms);
+  EXPECT_GT(top, 0) << "the window manager framed it";
+  EXPECT_EQ(cx - left, 320);
+  EXPECT_EQ(cy - top, 256);
+  EXPECT_EQ(cw + left + right, 640);
+  EXPECT_EQ(ch + top + bottom, 512);
+  // Closed, it hands back to the build, which goes on.
+  ASSERT_TRUE(SendCloseBox(x.Display(), error));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
 }
 
 TEST_F(EndToEnd, MissingTaskFolderShowsTheErrorWindowAndEndsWhenItCloses) {

@@ -30,12 +30,12 @@ TEST(TaskFolderName, FollowsTheProgramFileName) {
       {"", "", "data_/"},
   };
   for (const NameCase& c : cases) {
-    const std::string name = player::PlayerFileName(c.exePath);
+    const std::string name = screen::PlayerFileName(c.exePath);
     EXPECT_EQ(name, c.fileName) << c.exePath;
-    EXPECT_EQ(player::TaskFolderFor("/home/u/Tasks/", name), std::string("/home/u/Tasks/") + c.folder) << c.exePath;
+    EXPECT_EQ(screen::TaskFolderFor("/home/u/Tasks/", name), std::string("/home/u/Tasks/") + c.folder) << c.exePath;
   }
   // At the root the current directory already ends in its separator.
-  EXPECT_EQ(player::TaskFolderFor("//", "Quiz"), "//data_Quiz/");
+  EXPECT_EQ(screen::TaskFolderFor("//", "Quiz"), "//data_Quiz/");
 }
 
 TEST_F(PlayerTest, CopyUnderAnotherNamePlaysItsOwnFolder) {

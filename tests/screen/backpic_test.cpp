@@ -11,6 +11,7 @@
 
 #include "platform/forms.h"
 #include "platform/sysutils.h"
+#include "screen/vostrel_serv_URA.h"
 #include "screen/vostrel_serv_backpic.h"
 #include "support/shown_messages.h"
 #include "support/test_host.h"
@@ -711,7 +712,7 @@ TEST(Video, UraScreenGeometry) {
     TestHost host(f, 1280, 960);
     host.Task().WriteRaw("win.avi", "video");
     const std::string file = host.Task().File("victorypictures.txt");
-    screen::MeasureReader reader(screen::KeyCase::Exact);
+    screen::MeasureReader& reader = screen::UraMeasures(host);
     const std::string what = FlavourName(f);
     // Against the client height, and no defaults: 0 stays 0.
     host.Task().Write("victorypictures.txt", {"*video*win.avi#*videoscreen*heightindivision*4#1#"});
@@ -745,7 +746,7 @@ TEST(Video, DesignerStopsAPlayingVideoBeforeItStartsAgain) {
       graph.Play();
       ASSERT_TRUE(graph.Playing());
       if (ura) {
-        screen::MeasureReader reader(screen::KeyCase::Exact);
+        screen::MeasureReader& reader = screen::UraMeasures(host);
         screen::PlaceScreenVideo(screen::UraScreenBuild(host, reader, host.Task().File(file)));
       } else {
         screen::BuildMainScreen(host);
@@ -772,7 +773,7 @@ TEST(UraBuild, BackgroundWithoutItsFileNamesAndHandlers) {
     for (const char* n : {"fon.bmp", "bigfon.bmp", "cornerupleft.bmp"}) host.Task().Picture(n, 600, 400);
     host.Task().Picture("ramkahor.bmp", 100, 20);
     host.Task().Picture("ramkavert.bmp", 20, 100);
-    screen::MeasureReader reader(screen::KeyCase::Exact);
+    screen::MeasureReader& reader = screen::UraMeasures(host);
     const screen::ScreenBuild b = screen::UraScreenBuild(host, reader, host.Task().File("lostpictures.txt"));
     screen::BuildFonTiles(b);
     screen::BuildBigFon(b);
@@ -812,7 +813,7 @@ TEST(UraBuild, PicturesAndTheBigBackgroundNameCase) {
     const std::vector<std::string> lines = {"*BIGFON*NAME*zz.bmp#", "*bigfon*name*big2.bmp#", "*picture4*name*p.bmp#"};
     host.Task().Write("victorypictures.txt", lines);
     host.Task().Write("allbackpictures.txt", lines);
-    screen::MeasureReader reader(screen::KeyCase::Exact);
+    screen::MeasureReader& reader = screen::UraMeasures(host);
     const screen::ScreenBuild ura = screen::UraScreenBuild(host, reader, host.Task().File("victorypictures.txt"));
     screen::BuildBigFon(ura);
     screen::BuildPictures(ura);
@@ -837,7 +838,7 @@ TEST(UraBuild, PicturesAndTheBigBackgroundNameCase) {
     // The player's main screen finds the name line exactly.
     if (f == Flavour::Player) {
       host.FreeScreen();
-      screen::MeasureReader main(screen::KeyCase::Exact);
+      screen::MeasureReader& main = screen::BackpicMeasures(host);
       screen::BuildBigFon(screen::MainScreenBuild(host, main));
       ASSERT_TRUE(host.Tables().BigFonImage);
       EXPECT_EQ(host.Tables().BigFonImage->Picture().Width(), 20);

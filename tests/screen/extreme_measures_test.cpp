@@ -128,7 +128,7 @@ TEST_P(ExtremeMeasures, EveryObjectIsBuiltWithinShowableBounds) {
       // The designer shows a Ura screen on a design screen of its own.
       TestHost ura(f, 1000, 700);
       WriteTask(ura, v);
-      screen::ShowUraScreen(ura, true);
+      screen::ShowUraScreen(ura, screen::UraChoice::Victory);
       EXPECT_FALSE(ura.Tables().UraButtons.empty());
       ExpectShowable(ura.Form1());
       ExpectShowableVideo(ura);

@@ -120,6 +120,21 @@ TEST_F(FileFunctions, DeleteAndReplaceIgnoreCase) {
   EXPECT_FALSE(work.Exists("timtim.tim"));  // it took the file's place
 }
 
+TEST_F(FileFunctions, ReplaceEqualLinesLeavesLongerLinesAlone) {
+  const std::string f = File("*shape2*form*circle#\r\n*shape2*form*circle# *shape20*form*square#\r\n"
+                             "*SHAPE2*Form*Circle#\r\n" + Cp("*Ёж*4#") + "\r\n*shape2*form*circle#");
+  ReplaceEqualLinesNoCase(f, "*shape2*form*circle#", "*shape2*form*ellipse#");
+  EXPECT_EQ(Content(), "*shape2*form*ellipse#\r\n*shape2*form*circle# *shape20*form*square#\r\n"
+                       "*shape2*form*ellipse#\r\n" + Cp("*Ёж*4#") + "\r\n*shape2*form*ellipse#\r\n");
+  ReplaceEqualLinesNoCase(f, Cp("*ёЖ*4#"), "x");
+  EXPECT_EQ(Content(), "*shape2*form*ellipse#\r\n*shape2*form*circle# *shape20*form*square#\r\n"
+                       "*shape2*form*ellipse#\r\nx\r\n*shape2*form*ellipse#\r\n");
+  const std::string missing = Cp(task.Path()) + "/none.txt";
+  ReplaceEqualLinesNoCase(missing, "a", "b");
+  EXPECT_FALSE(task.Exists("none.txt"));
+  EXPECT_FALSE(work.Exists("timtim.tim"));
+}
+
 TEST_F(FileFunctions, RewritesOfAnEmptyFile) {
   const std::string f = File("");
   DeleteLinesNoCase(f, "x");

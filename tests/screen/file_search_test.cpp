@@ -3,6 +3,7 @@
 // line for the key.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,53 @@ TEST(FileSearch, WholeTextSearchAgreesWithLineByLineReading) {
       for (int n = 0; n <= static_cast<int>(noCase.size()) + 1; ++n)
         EXPECT_EQ(screen::FindNthLineNoCase(path, key, n),
                   n >= 1 && n <= static_cast<int>(noCase.size()) ? noCase[static_cast<std::size_t>(n - 1)] : "");
+    }
+  }
+}
+
+// The same on generated texts (fixed seed) of few distinct bytes, so that
+// keys match often and at every place of a block of sixteen or thirty-two
+// bytes that the search tests at once: lone CRs in a quarter of them, both
+// letter cases, Russian letters, lines of every length.
+TEST(FileSearch, GeneratedTextsAgreeWithLineByLineReading) {
+  ScratchFolder folder;
+  std::mt19937 random(15);
+  const std::string alphabet = "**#ab AB1\xA8\xB8\xC0\xE0";
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto letter = [&] { return alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))]; };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int length = pick(4) == 0 ? pick(40) : pick(700);
+    const int crChance = round % 4 == 0 ? 30 : 100000;
+    for (int i = 0; i < length; ++i) {
+      const int r = pick(1000);
+      if (r < 60) text += "\r\n";
+      else if (r < 70) text += '\n';
+      else if (pick(crChance) == 0) text += '\r';
+      else text += letter();
+    }
+    folder.Write("d.txt", text);
+    const std::string path = vcl::Utf8ToCp1251(folder.Path()) + "/d.txt";
+    const Reference ref{vcl::ReadAllLines(path)};
+    for (int k = 0; k < 6; ++k) {
+      std::string key;
+      if (!text.empty() && k < 4) {  // a stretch of the text, lowered at times
+        key = text.substr(static_cast<std::size_t>(pick(static_cast<int>(text.size()))),
+                          static_cast<std::size_t>(1 + pick(12)));
+        std::erase(key, '\r');
+        std::erase(key, '\n');
+        if (k == 3) key = Lower(key);
+      } else {
+        for (int i = 1 + pick(5); i > 0; --i) key += letter();
+      }
+      SCOPED_TRACE("round " + std::to_string(round) + ", key " + key);
+      const auto exact = ref.Matching(key, false);
+      const auto noCase = ref.Matching(key, true);
+      EXPECT_EQ(screen::FindLine(path, key), exact.empty() ? "" : exact[0]);
+      EXPECT_EQ(screen::CountLines(path, key), static_cast<int>(exact.size()));
+      EXPECT_EQ(screen::LineNumber(path, key), ref.Number(key));
+      EXPECT_EQ(screen::CountLinesNoCase(path, key), static_cast<int>(noCase.size()));
+      EXPECT_EQ(screen::FindNthLineNoCase(path, key, 3), noCase.size() >= 3 ? noCase[2] : "");
     }
   }
 }

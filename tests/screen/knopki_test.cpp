@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sysutils.h"
+#include "screen/vostrel_serv_URA.h"
 #include "screen/vostrel_serv_knopki.h"
 #include "support/shown_messages.h"
 #include "support/test_host.h"
@@ -166,7 +167,7 @@ TEST(Buttons, UraBuild) {
     std::vector<std::string> lines = {"*button1*name*b.bmp#*Button1Visible*no# ", "*Button1*WidthInPixels*99#",
                                       "*button1*widthinpixels*40#", "*Button2*Name*b.bmp#", "*button12*name*b.bmp#"};
     host.Task().Write("victorypictures.txt", lines);
-    screen::MeasureReader reader(screen::KeyCase::Exact);
+    screen::MeasureReader& reader = screen::UraMeasures(host);
     screen::BuildButtons(screen::UraScreenBuild(host, reader, host.Task().File("victorypictures.txt")));
     const auto& u = host.Tables().UraButtons;
     const std::string what = FlavourName(f);

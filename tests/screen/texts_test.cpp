@@ -219,7 +219,7 @@ TEST_P(TextsBothFlavours, WidthLimitKeepsOffTheRightEdge) {
   // The Ura screen keeps the width as read: a left of 100 still gives 900.
   TestHost host(GetParam(), 1000, 700);
   host.Task().Write("victorytexts.txt", {"*text1*string1*" + words + "# " + size + " *text1*leftinpixels*100#"});
-  screen::BuildTexts(screen::UraScreenBuild(host, screen::UraMeasures(), host.Task().File("victorytexts.txt")));
+  screen::BuildTexts(screen::UraScreenBuild(host, screen::UraMeasures(host), host.Task().File("victorytexts.txt")));
   ASSERT_EQ(host.Tables().TextLineLabels.size(), 1u);
   EXPECT_EQ(host.Tables().TextLineLabels[0]->Height(), oneLine);
   EXPECT_EQ(host.Tables().TextLineLabels[0]->Left(), 100);
@@ -232,7 +232,7 @@ TEST_P(TextsBothFlavours, UraBlocksOneToTwentyFiveUnderUraNames) {
   ASSERT_EQ(host.Tables().TextLineLabels.size(), 2u);
   host.FreeScreen();
   host.Task().Write("losttexts.txt", {"*text2*string1*two#", "*text25*string1*last#", "*text26*string1*never#"});
-  screen::BuildTexts(screen::UraScreenBuild(host, screen::UraMeasures(), host.Task().File("losttexts.txt")));
+  screen::BuildTexts(screen::UraScreenBuild(host, screen::UraMeasures(host), host.Task().File("losttexts.txt")));
   // The running index starts again at 0 and the map holds the Ura blocks only.
   ASSERT_EQ(host.Tables().TextLineLabels.size(), 2u);
   const bool designer = GetParam() == Flavour::Designer;

@@ -293,7 +293,7 @@ TEST(UraDesigner, WithoutItsFilesShowsColourAndDefaultsAndWritesTim) {
     host.Task().Picture("fon.bmp", 600, 400);
     host.Task().Picture("bigfon.bmp", 10, 10);
     host.Form1().SetColor(vcl::clRed);
-    screen::ShowUraScreen(host, c.victory);
+    screen::ShowUraScreen(host, c.victory ? screen::UraChoice::Victory : screen::UraChoice::Loss);
     EXPECT_EQ(cwd.Read("tim.txt"), c.result);
     EXPECT_EQ(host.fileErrors, c.reports);
     EXPECT_EQ(host.Form1().Color(), vcl::clBtnFace);
@@ -313,7 +313,7 @@ TEST(UraDesigner, NamesHintsAndHandlersOfAVictoryScreen) {
   WriteVictoryScreen(host.Task());
   host.Task().Picture("b.bmp", 20, 10);
   host.Task().Write("victorytexts.txt", {"*text1*string1*You# *text1*string2*won#", "*text2*string1*Again#"});
-  screen::ShowUraScreen(host, true);
+  screen::ShowUraScreen(host, screen::UraChoice::Victory);
   EXPECT_TRUE(host.fileErrors.empty());
   EXPECT_EQ(host.Form1().Color(), vcl::clYellow);
   ASSERT_EQ(host.Tables().Pictures.size(), 2u);
@@ -344,7 +344,7 @@ TEST(UraButtons, DesignerTenExactPlayerThirtyIgnoringCase) {
                        "*button10Visible*no# ", "*button1visible*no# "});
     host.Victory = true;
     if (flavour == Flavour::Designer)
-      screen::ShowUraScreen(host, true);
+      screen::ShowUraScreen(host, screen::UraChoice::Victory);
     else
       screen::ShowUraScreen(host, static_cast<vcl::TControl*>(nullptr));
     const auto& ura = host.Tables().UraButtons;
@@ -385,7 +385,7 @@ TEST(UraVideo, GeometryWithoutDefaults) {
       host.Task().Write("victorypictures.txt", {"*video*v.avi#", c.keys});
       host.Victory = true;
       if (flavour == Flavour::Designer)
-        screen::ShowUraScreen(host, true);
+        screen::ShowUraScreen(host, screen::UraChoice::Victory);
       else
         screen::ShowUraScreen(host, static_cast<vcl::TControl*>(nullptr));
       ASSERT_EQ(host.videoCalls.size(), 1u) << c.keys;

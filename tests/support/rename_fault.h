@@ -1,6 +1,7 @@
 // Lets a test make rename(2) fail even when it runs as root: this file
-// defines rename() for the whole test program, so include it in exactly one
-// source file of a test executable. Queued errors are returned by the next
+// defines rename() for the whole test program. The definition is weak, so
+// that several source files of one test executable may include it; the
+// linker keeps one. Queued errors are returned by the next
 // calls in order (0 = do the real rename); with nothing queued every call is
 // real.
 #pragma once
@@ -35,7 +36,7 @@ class Scope {
 
 }  // namespace rename_fault
 
-extern "C" int rename(const char* from, const char* to) noexcept {
+extern "C" __attribute__((weak)) int rename(const char* from, const char* to) noexcept {
   ++rename_fault::Calls();
   if (!rename_fault::Queue().empty()) {
     int err = rename_fault::Queue().front();

@@ -1,7 +1,8 @@
-// A builder host for tests, in either flavour, on a real main window; and a
-// task folder made in a temporary directory. The host records what the
-// builders ask of it (missing-file reports, sounds, videos, handlers) and
-// attaches handlers as the two programs do, so that tests can see which
+// A builder host for tests, in either flavour: a main window on the host base
+// form that the two programs' main windows derive from; and a task folder
+// made in a temporary directory. The host records what the builders ask of it
+// (missing-file reports, sounds, videos, handlers) instead of playing, and
+// attaches handlers where the two programs do, so that tests can see which
 // events each object reacts to.
 #pragma once
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@
 #include "platform/stdctrls.h"
 #include "platform/video.h"
 #include "screen/host.h"
+#include "screen/host_form.h"
 
 namespace testsupport {
 
@@ -60,8 +61,10 @@ class TaskDir {
   QTemporaryDir dir_;
 };
 
-class TestHost : public screen::BuilderHost {
+class TestHost : public screen::HostForm {
  public:
+  // The designer's video window colour.
+  static constexpr vcl::TColor kDesignerVideoColour = 12039936;
   // Handler bits as HandlersOf reports them.
   enum : unsigned { kDragOver = 1, kDragDrop = 2, kEndDrag = 4, kMouseDown = 8, kMouseUp = 16, kClick = 32 };
 
@@ -77,28 +80,10 @@ class TestHost : public screen::BuilderHost {
   };
 
   explicit TestHost(screen::Flavour flavour, int clientWidth = 1000, int clientHeight = 700)
-      : flavour_(flavour), form_(new vcl::TForm(nullptr)) {
-    form_->SetClientWidth(clientWidth);
-    form_->SetClientHeight(clientHeight);
-    imageServant_ = new vcl::TImage(form_.get());
-    imageServant_->SetParent(form_.get());
-    imageServant_->SetName("ImageServant");
-    imageServant_->SetVisible(false);
-    imageServant_->SetAutoSize(true);
-    imageServant_->SetTransparent(true);
-    labelServant_ = new vcl::TLabel(form_.get());
-    labelServant_->SetParent(form_.get());
-    labelServant_->SetName("LabelServant");
-    labelServant_->SetVisible(false);
-    labelServant_->Font().SetName("Arial");
-    labelServant_->Font().SetHeight(-23);
-    filterGraph_ = new vcl::TFilterGraph(form_.get());
-    filterGraph_->SetName("FilterGraph1");
-    videoWindow_ = new vcl::TVideoWindow(form_.get());
-    videoWindow_->SetParent(form_.get());
-    videoWindow_->SetName("VideoWindow1");
-    videoWindow_->SetVisible(false);
-    videoWindow_->SetFilterGraph(filterGraph_);
+      : screen::HostForm(nullptr, flavour == screen::Flavour::Designer ? kDesignerVideoColour : vcl::clBlack),
+        flavour_(flavour) {
+    SetClientWidth(clientWidth);
+    SetClientHeight(clientHeight);
     TaskFolder = task_.Path();
   }
   ~TestHost() override = default;
@@ -136,14 +121,15 @@ class TestHost : public screen::BuilderHost {
   void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
   void PlayAudio(const std::string& fileName) override { audioCalls.push_back(fileName); }
   void PlayVideo() override {
-    videoCalls.push_back({VideoFileName, videoWindow_->Left(), videoWindow_->Top(), videoWindow_->Width(),
-                          videoWindow_->Height()});
+    vcl::TVideoWindow& w = VideoWindow1();
+    videoCalls.push_back({VideoFileName, w.Left(), w.Top(), w.Width(), w.Height()});
   }
-  vcl::TForm& Form1() override { return *form_; }
-  vcl::TImage& ImageServant() override { return *imageServant_; }
-  vcl::TLabel& LabelServant() override { return *labelServant_; }
-  vcl::TVideoWindow& VideoWindow1() override { return *videoWindow_; }
-  vcl::TFilterGraph& FilterGraph1() override { return *filterGraph_; }
+  // The player's rule, by name and the victory flag.
+  std::string ButtonPicturesFile(const vcl::TControl& button) const override {
+    if (button.Name().find("URANazhimalka") != std::string::npos)
+      return TaskFolder + (Victory ? "victorypictures.txt" : "lostpictures.txt");
+    return TaskFolder + "allbuttons.txt";
+  }
 
   // ---- what the builders did -----------------------------------------------
   std::vector<std::string> fileErrors;  // texts passed to ShowFileError
@@ -164,22 +150,9 @@ class TestHost : public screen::BuilderHost {
   }
   // What each program attaches, by kind.
   static unsigned DesignerHandlers(screen::ObjectKind kind, bool firstLineOfBlock) {
-    using K = screen::ObjectKind;
-    constexpr unsigned all = kDragOver | kDragDrop | kEndDrag | kMouseDown | kClick;
-    switch (kind) {
-      case K::FonTile: case K::BigFon: case K::Corner: case K::FrameVert:
-      case K::UraFonTile: case K::UraBigFon: case K::UraCorner: case K::UraFrameHoriz:
-        return kDragOver | kDragDrop;
-      case K::FrameHoriz: case K::UraFrameVert:
-        return 0;
-      case K::Picture: case K::List: case K::TextWindow: case K::Button: case K::UraPicture: case K::UraButton:
-        return all;
-      case K::Shape:
-        return kDragOver | kDragDrop | kEndDrag | kMouseDown;
-      case K::TextLine: case K::UraTextLine:
-        return firstLineOfBlock ? all : kClick;
-    }
-    return 0;
+    const screen::DesignerHandlerSet h = screen::DesignerHandlers(kind, firstLineOfBlock);
+    return (h.dragOver ? kDragOver : 0u) | (h.dragDrop ? kDragDrop : 0u) | (h.endDrag ? kEndDrag : 0u) |
+           (h.mouseDown ? kMouseDown : 0u) | (h.click ? kClick : 0u);
   }
   static unsigned PlayerHandlers(screen::ObjectKind kind, bool pressedPictureExists) {
     if (kind != screen::ObjectKind::Button && kind != screen::ObjectKind::UraButton) return 0;
@@ -190,33 +163,21 @@ class TestHost : public screen::BuilderHost {
   // measuring label, the video window and `keep`, as the hosts do before a
   // build.
   void FreeScreen(const vcl::TControl* keep = nullptr) {
-    for (int i = form_->ComponentCount() - 1; i >= 0; --i) {
-      vcl::TComponent* c = form_->Components(i);
-      auto* control = dynamic_cast<vcl::TControl*>(c);
-      if (!control || control == imageServant_ || control == labelServant_ || control == videoWindow_ ||
-          control == keep)
-        continue;
-      vcl::FreeAndNil(c);
-    }
+    screen::HostForm::FreeScreen([keep](const vcl::TControl& c) { return &c == keep; });
   }
 
   // Place of a control among the main window's children (its stacking within
   // its layer follows this order: later ones are drawn over earlier ones).
   int StackIndex(const vcl::TControl* control) const {
-    for (int i = 0; i < form_->ControlCount(); ++i)
-      if (form_->Controls(i) == control) return i;
+    for (int i = 0; i < ControlCount(); ++i)
+      if (Controls(i) == control) return i;
     return -1;
   }
-  vcl::TComponent* Find(const std::string& name) const { return form_->FindComponent(name); }
+  vcl::TComponent* Find(const std::string& name) const { return FindComponent(name); }
 
  private:
   screen::Flavour flavour_;
   TaskDir task_;
-  std::unique_ptr<vcl::TForm> form_;
-  vcl::TImage* imageServant_ = nullptr;
-  vcl::TLabel* labelServant_ = nullptr;
-  vcl::TFilterGraph* filterGraph_ = nullptr;
-  vcl::TVideoWindow* videoWindow_ = nullptr;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,56 @@
+#include "platform/probes_private.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/bench_probe.h"
+#include "platform/forms.h"
+#include "platform/qt_private.h"
+
+namespace vcl {
+
+namespace {
+
+class FirstPaintProbe : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !fired_) {
+      fired_ = true;
+      const auto paintStart = std::chrono::steady_clock::now();
+      // Runs once this paint, the children's and the flush are all done.
+      QTimer::singleShot(0, [paintStart] {
+        const auto end = std::chrono::steady_clock::now();
+        using probe::Phase;
+        std::printf("phases lookups %.3f labels %.3f media %.3f activation %.3f paint %.3f peak %ld\n",
+                    probe::TotalMs(Phase::Lookups), probe::TotalMs(Phase::Labels), probe::TotalMs(Phase::Media),
+                    probe::TotalMs(Phase::Activation),
+                    std::chrono::duration<double, std::milli>(end - paintStart).count(), probe::PeakMemoryKb());
+        const auto now = end.time_since_epoch();
+        std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
+        std::fflush(stdout);
+        Application->Terminate();
+      });
+    }
+    return false;
+  }
+  bool fired_ = false;
+};
+
+}  // namespace
+
+void ProbeFormActivated(TForm* form) {
+  static bool armed = false;
+  if (armed || form != Application->MainForm() || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
+  armed = true;
+  QWidget* client = form->Impl() ? form->Impl()->client.data() : nullptr;
+  if (client) client->installEventFilter(new FirstPaintProbe(client));
+}
+
+}  // namespace vcl
