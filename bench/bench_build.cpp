@@ -261,6 +261,29 @@ BENCHMARK_CAPTURE(BM_Lookups, designer, Flavour::Designer)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_Lookups, player, Flavour::Player)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Controls)->Unit(benchmark::kMillisecond);
 
+// The background tiles alone on a 1920 x 1080 client area, by tile size: one
+// control per tile up to screen::kMaxTileControls tiles, one tiling control
+// for smaller pictures (1 x 1 would be two million tiles).
+void BM_FonTiles(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  TestHost host(Flavour::Player, 1920, 1080);
+  host.Task().Picture("fon.bmp", side, side, QColor(200, 200, 255));
+  host.Task().Write("allbackpictures.txt", {"*fon*name*fon.bmp#"});
+  screen::MeasureReader reader(screen::KeyCase::Exact);
+  const screen::ScreenBuild b = screen::MainScreenBuild(host, reader);
+  for (auto _ : state) {
+    screen::BuildFonTiles(b);
+    state.PauseTiming();
+    for (auto& tile : host.Tables().FonTiles) delete tile.get();
+    host.Tables().FonTiles.clear();
+    state.ResumeTiming();
+  }
+  state.counters["controls"] = static_cast<double>((1920 / side + 1) * (1080 / side + 1) > screen::kMaxTileControls
+                                                       ? 1
+                                                       : (1920 / side + 1) * (1080 / side + 1));
+}
+BENCHMARK(BM_FonTiles)->Arg(1)->Arg(20)->Arg(24)->Arg(64)->Unit(benchmark::kMillisecond);
+
 void Summary() {
   constexpr int runs = 9;
   double full[2], lookups[2], controls = 0;

@@ -115,14 +115,21 @@ std::string WithoutObjectItems(const std::string& line, std::string_view low, st
   return kept;
 }
 
-// Writes the lines to "timtim.tim", which then takes the file's place.
+// Writes the lines to "timtim.tim", which then takes the file's place. The
+// temporary file is made afresh (nothing else of its name is followed or
+// overwritten) and never outlives the call.
 void WriteThroughTemp(const std::string& fileName, const std::vector<std::string>& lines) {
   {
-    vcl::TextFileWriter writer(kTempFile);
+    vcl::TextFileWriter writer(kTempFile, vcl::WriteMode::Fresh);
     for (const std::string& line : lines) writer.WriteLine(line);
     writer.Close();
   }
-  vcl::ReplaceFile(kTempFile, fileName);
+  try {
+    vcl::ReplaceFile(kTempFile, fileName);
+  } catch (...) {
+    vcl::DeleteFile(kTempFile);
+    throw;
+  }
 }
 
 std::string FileOfKind(const std::string& taskFolder, const std::string& screenCaption, const ObjectKindInfo& kind) {

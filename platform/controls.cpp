@@ -59,7 +59,8 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     painter.save();
     painter.translate(r.topLeft());
     painter.setClipRect(QRect(0, 0, r.width(), r.height()), Qt::IntersectClip);
-    PaintContext context{painter, QRect(0, 0, r.width(), r.height())};
+    PaintContext context{painter, QRect(0, 0, r.width(), r.height()),
+                         event->rect().intersected(r).translated(-r.topLeft())};
     c->Paint(context);
     painter.restore();
   }
@@ -330,23 +331,44 @@ void TWinControl::SetFocus() {
 
 bool TWinControl::Focused() const { return impl_ && impl_->widget && impl_->widget->hasFocus(); }
 
+namespace {
+
+// Where a child stands, searched from both ends at once: the control just
+// made (at the front end) and the one just sent to the back are found at
+// once, whatever the number of children.
+std::deque<TControl*>::iterator FindChild(std::deque<TControl*>& controls, const TControl* control) {
+  std::size_t front = 0, back = controls.size();
+  while (front < back) {
+    if (controls[back - 1] == control) return controls.begin() + static_cast<std::ptrdiff_t>(back - 1);
+    if (controls[front] == control) return controls.begin() + static_cast<std::ptrdiff_t>(front);
+    --back;
+    ++front;
+  }
+  return controls.end();
+}
+
+}  // namespace
+
 void TWinControl::InsertControl(TControl* control) {
-  if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
+  // SetParent inserts a control only into a parent it is not in.
+  if (!controls_.empty() && controls_.back() == control) return;
+  controls_.push_back(control);
   if (impl_) impl_->ContentChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  auto it = FindChild(controls_, control);
+  if (it != controls_.end()) controls_.erase(it);
   ReleaseCaptureOf(control);
   if (impl_) impl_->ContentChanged();
 }
 
 void TWinControl::MoveControl(TControl* control, bool toFront) {
-  auto it = std::find(controls_.begin(), controls_.end(), control);
+  auto it = FindChild(controls_, control);
   if (it == controls_.end()) return;
   controls_.erase(it);
   if (toFront) controls_.push_back(control);
-  else controls_.insert(controls_.begin(), control);
+  else controls_.push_front(control);
   if (control->IsWindowed()) {
     auto* w = static_cast<TWinControl*>(control);
     if (w->impl_ && w->impl_->widget) {

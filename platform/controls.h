@@ -4,6 +4,7 @@
 // events go to the topmost visible graphic control under the cursor. Every
 // event handler runs through the default exception handler.
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,7 +175,9 @@ class TWinControl : public TControl {
   // Frees the children that are still parented here (owned elsewhere).
   void DestroyChildren();
   WinControlImpl* impl_ = nullptr;
-  std::vector<TControl*> controls_;
+  // A deque: a control sent to the back goes in front in constant time (a
+  // background of thousands of tiles sends every one of them there).
+  std::deque<TControl*> controls_;
 };
 
 }  // namespace vcl

@@ -36,11 +36,34 @@ void TImage::SetTransparent(bool v) {
   Invalidate();
 }
 
+void TImage::SetTiled(bool v) {
+  if (v == tiled_) return;
+  tiled_ = v;
+  Invalidate();
+}
+
 void TImage::Paint(PaintContext& context) {
   TPicture::Impl* pic = picture_.impl();
   if (!pic || pic->image.isNull()) return;
-  if (stretch_) {
-    context.painter.drawImage(QPoint(0, 0), pic->Scaled(context.rect.size(), transparent_));
+  const QRect& exposed = context.exposed;
+  if (exposed.isEmpty()) return;
+  if (tiled_) {
+    // The picture repeated from the upper left corner, unscaled: only the
+    // blocks that meet the exposed part are drawn.
+    const QImage& block = pic->TileBlock();
+    const int bw = block.width(), bh = block.height();
+    for (int y = exposed.top() / bh * bh; y <= exposed.bottom(); y += bh)
+      for (int x = exposed.left() / bw * bw; x <= exposed.right(); x += bw) context.painter.drawImage(QPoint(x, y), block);
+  } else if (stretch_) {
+    // Scaled from the source straight onto the exposed part (nearest pixel,
+    // as a fast stretch does): no copy of the picture at the control's size
+    // is ever made, however large the control.
+    const QImage& source = transparent_ ? pic->Transparent() : pic->image;
+    context.painter.save();
+    context.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    context.painter.setClipRect(exposed, Qt::IntersectClip);
+    context.painter.drawImage(QRectF(context.rect), source);
+    context.painter.restore();
   } else {
     const QImage& image = transparent_ ? pic->Transparent() : pic->image;
     context.painter.drawImage(QPoint(0, 0), image);  // the upper left part, unscaled

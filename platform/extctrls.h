@@ -20,6 +20,10 @@ class TImage : public TGraphicControl {
   // transparent.
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool v);
+  // Tiled on: the picture is repeated unscaled from the upper left corner over
+  // the whole control, as a grid of AutoSize images would show it.
+  bool Tiled() const { return tiled_; }
+  void SetTiled(bool v);
   void Paint(PaintContext& context) override;
 
  private:
@@ -28,6 +32,7 @@ class TImage : public TGraphicControl {
   bool stretch_ = false;
   bool autoSize_ = false;
   bool transparent_ = false;
+  bool tiled_ = false;
 };
 
 enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "platform/cp1251.h"
@@ -18,9 +19,13 @@ namespace vcl {
 
 namespace {
 
-// Messages in the words of the run-time library.
-[[noreturn]] void ThrowIo(int err) {
+// Messages in the words of the run-time library. A loop of symbolic links is
+// no error the library knew; it names the file, since nothing else tells the
+// user which of the task's files is broken.
+[[noreturn]] void ThrowIo(int err, const std::string& utf8Path = std::string()) {
   switch (err) {
+    case ELOOP:
+      throw EInOutError(Format("Too many levels of symbolic links in \"%s\"", Utf8ToCp1251(utf8Path)));
     case ENOENT: throw EInOutError("File not found");
     case ENOTDIR: throw EInOutError("Path not found");
     case EACCES:
@@ -69,17 +74,29 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-int OpenOrThrow(const std::string& path, int flags, mode_t mode = 0) {
+// Opens an existing file for reading. Only a regular file is opened: a named
+// pipe or a device in a task folder would block the open (and the whole
+// program) for good, so the kind is checked first and the open itself never
+// waits; a folder or any other kind of entry is "Access denied".
+int OpenForReading(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    int err = errno;
+    if (err == ENOENT && ::stat(FolderOf(path).c_str(), &st) != 0) err = ENOTDIR;  // the folder is missing
+    ThrowIo(err, path);
+  }
+  if (!S_ISREG(st.st_mode)) ThrowIo(EACCES, path);
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    int err = errno;
-    struct stat st;
-    if (err == ENOENT && ::stat(FolderOf(path).c_str(), &st) != 0) err = ENOTDIR;  // the folder is missing
-    ThrowIo(err);
+  if (fd < 0) ThrowIo(errno, path);
+  // The entry may have been swapped between the check and the open.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowIo(EACCES, path);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -217,9 +234,9 @@ struct TextFileReader::Impl {
 };
 
 TextFileReader::TextFileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
-  int fd = OpenOrThrow(ResolvePath(path), O_RDONLY);
+  int fd = OpenForReading(ResolvePath(path));
   struct stat st;
-  int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
   if (!err) err = ReadText(fd, static_cast<std::size_t>(st.st_size), impl_->data);
   ::close(fd);
   if (err) ThrowIo(err);
@@ -248,26 +265,131 @@ void TextFileReader::Close() {
 
 // ---- writing ---------------------------------------------------------------
 
+namespace {
+
+// Every temporary file this layer makes beside a target has this form, so an
+// interrupted run's leftovers can be told from anything else in the folder.
+const char kTempPrefix[] = ".pelmora-";
+const char kTempSuffix[] = ".tmp";
+const char kTempTemplate[] = ".pelmora-XXXXXX.tmp";
+constexpr int kTempSuffixLength = 4;
+// A leftover older than this cannot belong to a write still running.
+constexpr time_t kStaleSeconds = 60;
+
+bool IsOurTempName(const std::string& name) {
+  const std::size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  if (name.size() != prefix + 6 + suffix) return false;
+  return name.compare(0, prefix, kTempPrefix) == 0 && name.compare(name.size() - suffix, suffix, kTempSuffix) == 0;
+}
+
+// Removes the temporary files that an interrupted write (a killed process, a
+// power cut) left in `folder`: ours by their name and owner, and old.
+void RemoveStaleTemps(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const time_t now = ::time(nullptr);
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (!IsOurTempName(name)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (now - st.st_mtime < kStaleSeconds) continue;
+    ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// A new temporary file in `folder`, opened for writing; its path in `temp`.
+int MakeTemp(const std::string& folder, std::string& temp) {
+  RemoveStaleTemps(folder);
+  temp = folder + "/" + kTempTemplate;
+  int fd = ::mkstemps(temp.data(), kTempSuffixLength);
+  if (fd < 0) ThrowIo(errno == ENOENT ? ENOTDIR : errno, folder);
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+// The permission bits a file written anew gets: the old file's, or those of a
+// new file under the process's umask.
+mode_t ModeFor(const std::string& target) {
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A target that may not be written is refused before anything is made: a
+// file marked read-only stays read-only, also for a user (root) whom the
+// system would let write it.
+void CheckWritable(const std::string& target) {
+  struct stat st;
+  // A link of the target's name is replaced, whatever it points to; a folder,
+  // a pipe or a device is never put aside for a file.
+  if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) ThrowIo(EACCES, target);
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) ThrowIo(EACCES, target);
+}
+
+// Creates `path` as a new regular file: an existing regular file of that name
+// is removed first, anything else there (a link, a folder, a pipe) is left
+// alone and refused, and no link is ever followed.
+int CreateFresh(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode))
+      throw EInOutError(Format("\"%s\" exists and is not a regular file", Utf8ToCp1251(path)));
+    if (::unlink(path.c_str()) != 0) ThrowIo(errno, path);
+  }
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ENOENT && ::stat(FolderOf(path).c_str(), &st) != 0) err = ENOTDIR;
+    ThrowIo(err, path);
+  }
+  return fd;
+}
+
+}  // namespace
+
 struct TextFileWriter::Impl {
   int fd = -1;
   std::string buffer;
+  std::string target;  // where the text ends up
+  std::string temp;    // where it is written meanwhile (empty: straight into target)
+  mode_t mode = 0666;
 
   int Flush() {
     int err = WriteAll(fd, buffer.data(), buffer.size());
     buffer.clear();
     return err;
   }
+  // Takes away what an unfinished write made.
+  void Discard() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    ::unlink((temp.empty() ? target : temp).c_str());
+  }
 };
 
-TextFileWriter::TextFileWriter(const std::string& path) : impl_(std::make_unique<Impl>()) {
-  impl_->fd = OpenOrThrow(ResolvePath(path), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+TextFileWriter::TextFileWriter(const std::string& path, WriteMode mode) : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  d.target = ResolvePath(path);
+  if (mode == WriteMode::Fresh) {
+    d.fd = CreateFresh(d.target);
+  } else {
+    CheckWritable(d.target);
+    d.mode = ModeFor(d.target);
+    d.fd = MakeTemp(FolderOf(d.target), d.temp);
+  }
 }
 
 TextFileWriter::~TextFileWriter() {
-  if (impl_->fd >= 0) {
-    impl_->Flush();
-    ::close(impl_->fd);
-  }
+  if (impl_->fd >= 0) impl_->Discard();  // never closed: the target stays as it was
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {
@@ -276,7 +398,10 @@ void TextFileWriter::WriteLine(std::string_view line) {
   d.buffer += line;
   d.buffer += "\r\n";
   if (d.buffer.size() >= 65536) {
-    if (int err = d.Flush()) ThrowIo(err);
+    if (int err = d.Flush()) {
+      d.Discard();
+      ThrowIo(err, d.target);
+    }
   }
 }
 
@@ -284,9 +409,17 @@ void TextFileWriter::Close() {
   Impl& d = *impl_;
   if (d.fd < 0) return;
   int err = d.Flush();
+  if (!err && !d.temp.empty() && ::fchmod(d.fd, d.mode) != 0) err = errno;
+  if (!err && ::fsync(d.fd) != 0 && errno != EINVAL) err = errno;
   if (::close(d.fd) != 0 && err == 0) err = errno;
   d.fd = -1;
-  if (err) ThrowIo(err);
+  // The new text takes the target's name in one step: a link of that name is
+  // replaced, never followed, and the old file stays whole until then.
+  if (!err && !d.temp.empty() && ::rename(d.temp.c_str(), d.target.c_str()) != 0) err = errno;
+  if (err) {
+    d.Discard();
+    ThrowIo(err, d.target);
+  }
 }
 
 bool ReadTextFileIfExists(const std::string& path, std::string& text) {
@@ -296,27 +429,35 @@ bool ReadTextFileIfExists(const std::string& path, std::string& text) {
   for (char& c : disk)
     if (c == '\\') c = '/';
   int fd = -1;
+  struct stat st;
   for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
     if (attempt == 1) {
       std::string resolved = ResolvePath(path);
       if (resolved == disk) break;
       disk = std::move(resolved);
     }
+    // Only a regular file is a file here; the kind is known before the open,
+    // which never waits (a named pipe would block it for good).
+    if (::stat(disk.c_str(), &st) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) ThrowIo(errno, disk);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) break;
     do {
-      fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) ThrowIo(errno);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) ThrowIo(errno, disk);
   }
   if (fd < 0) {
     text.clear();
     return false;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder is no file
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped since the check
     ::close(fd);
     text.clear();
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // Into what `text` already holds: a buffer reused for the same file is
   // neither allocated nor cleared.
   const int err = ReadText(fd, static_cast<std::size_t>(st.st_size), text);
@@ -354,22 +495,17 @@ int SyncFile(const std::string& path) {
   return err == EINVAL ? 0 : err;  // a file system without fsync
 }
 
-// Copies `source` into a new hidden file of `folder`; returns its path or
-// throws (nothing is left behind then).
-std::string CopyNextTo(const std::string& source, const std::string& folder) {
-  int in = OpenOrThrow(source, O_RDONLY);
-  struct stat st;
-  if (::fstat(in, &st) != 0) {
-    int err = errno;
+// Copies `source` into a new hidden file of `folder` with the permission
+// bits `mode`; returns its path or throws (nothing is left behind then).
+std::string CopyNextTo(const std::string& source, const std::string& folder, mode_t mode) {
+  int in = OpenForReading(source);
+  std::string temp;
+  int out;
+  try {
+    out = MakeTemp(folder, temp);
+  } catch (...) {
     ::close(in);
-    ThrowIo(err);
-  }
-  std::string temp = folder + "/.replace-XXXXXX";
-  int out = ::mkstemp(temp.data());
-  if (out < 0) {
-    int err = errno;
-    ::close(in);
-    ThrowIo(err);
+    throw;
   }
   int err = 0;
   char buf[65536];
@@ -383,13 +519,13 @@ std::string CopyNextTo(const std::string& source, const std::string& folder) {
     if (n == 0) break;
     if ((err = WriteAll(out, buf, static_cast<std::size_t>(n)))) break;
   }
-  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  if (!err && ::fchmod(out, mode) != 0) err = errno;
   if (!err && ::fsync(out) != 0 && errno != EINVAL) err = errno;
   if (::close(out) != 0 && !err) err = errno;
   ::close(in);
   if (err) {
     ::unlink(temp.c_str());
-    ThrowIo(err);
+    ThrowIo(err, folder);
   }
   return temp;
 }
@@ -399,16 +535,20 @@ std::string CopyNextTo(const std::string& source, const std::string& folder) {
 void ReplaceFile(const std::string& source, const std::string& target) {
   const std::string from = ResolvePath(source);
   const std::string to = ResolvePath(target);
-  if (int err = SyncFile(from)) ThrowIo(err);
+  CheckWritable(to);
+  // The file written anew keeps the old one's permissions.
+  const mode_t mode = ModeFor(to);
+  if (::chmod(from.c_str(), mode) != 0) ThrowIo(errno, from);
+  if (int err = SyncFile(from)) ThrowIo(err, from);
   if (::rename(from.c_str(), to.c_str()) == 0) return;
-  if (errno != EXDEV) ThrowIo(errno);
+  if (errno != EXDEV) ThrowIo(errno, to);
 
   // Another file system: copy next to the target first, then one rename.
-  const std::string temp = CopyNextTo(from, FolderOf(to));
+  const std::string temp = CopyNextTo(from, FolderOf(to), mode);
   if (::rename(temp.c_str(), to.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
-    ThrowIo(err);
+    ThrowIo(err, to);
   }
   ::unlink(from.c_str());  // the target is in place; a source left over does no harm
 }

@@ -59,10 +59,25 @@ class TextFileReader {
   std::unique_ptr<Impl> impl_;
 };
 
+// How a TextFileWriter treats what stands at its path.
+enum class WriteMode {
+  // The text goes to a temporary file beside the target and takes the
+  // target's name when closed: until then the old file stays whole, a link
+  // of that name is replaced (never followed), the old file's permissions are
+  // kept, and a file marked read-only is refused ("Access denied"). Nothing
+  // is left behind when the writer is destroyed unclosed or a write fails.
+  Replace,
+  // The file is made anew where it stands: an old regular file of that name
+  // is removed first, anything else (a link, a folder, a pipe) is refused.
+  // Removed again when destroyed unclosed or when a write fails.
+  Fresh,
+};
+
 // A text file written from the start, every line ended by CR LF.
 class TextFileWriter {
  public:
-  explicit TextFileWriter(const std::string& path);  // creates or empties; EInOutError
+  // EInOutError when it cannot be made.
+  explicit TextFileWriter(const std::string& path, WriteMode mode = WriteMode::Replace);
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -75,7 +90,9 @@ class TextFileWriter {
 };
 
 // The raw text of a file up to its first Ctrl+Z, line ends as stored, in one
-// open and one read; false (and `text` empty) when no regular file is there.
+// open and one read; false (and `text` empty) when no regular file is there
+// (a pipe or a device is never opened). A loop of symbolic links raises
+// EInOutError naming the file.
 // A file that is there but cannot be read raises EInOutError.
 bool ReadTextFileIfExists(const std::string& path, std::string& text);
 
@@ -84,8 +101,9 @@ std::vector<std::string> ReadAllLines(const std::string& path);
 void WriteAllLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Puts `source` in place of `target` in one atomic step (also across file
-// systems, by copying next to the target first). When it cannot be done the
-// target stays exactly as it was and EInOutError is raised.
+// systems, by copying next to the target first), with the target's old
+// permissions. A target marked read-only is refused. When it cannot be done
+// the target stays exactly as it was and EInOutError is raised.
 void ReplaceFile(const std::string& source, const std::string& target);
 
 }  // namespace vcl

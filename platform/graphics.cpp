@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QImageReader>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/files.h"
@@ -43,7 +45,14 @@ void TFont::SetName(const std::string& name) {
   Changed();
 }
 
-void TFont::SetHeight(int height) {
+namespace {
+// A character cell larger than any screen shows nothing more; beyond this a
+// size from a task file would only overflow the arithmetic of measuring.
+constexpr long long kMaxFontHeight = 4096;
+}  // namespace
+
+void TFont::SetHeight(int requested) {
+  const int height = static_cast<int>(std::clamp<long long>(requested, -kMaxFontHeight, kMaxFontHeight));
   if (height == height_) return;
   height_ = height;
   Changed();
@@ -51,7 +60,10 @@ void TFont::SetHeight(int height) {
 
 int TFont::Size() const { return -MulDiv(height_, 72, 96); }
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, 96, 72)); }
+void TFont::SetSize(int points) {
+  const long long p = std::clamp<long long>(points, -kMaxFontHeight, kMaxFontHeight);
+  SetHeight(-MulDiv(static_cast<int>(p), 96, 72));
+}
 
 void TFont::SetColor(TColor color) {
   if (color == color_) return;
@@ -117,14 +129,19 @@ const QImage& TPicture::Impl::Transparent() {
   return masked;
 }
 
-const QImage& TPicture::Impl::Scaled(const QSize& size, bool transparent) {
-  const QImage& source = transparent ? Transparent() : image;
-  if (size == source.size()) return source;
-  if (scaled.size() != size || scaledTransparent != transparent) {
-    scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    scaledTransparent = transparent;
+const QImage& TPicture::Impl::TileBlock() {
+  constexpr int kBlock = 256;
+  if (tileBlock.isNull() && !image.isNull()) {
+    const int w = image.width(), h = image.height();
+    const int across = w >= kBlock ? 1 : (kBlock + w - 1) / w, down = h >= kBlock ? 1 : (kBlock + h - 1) / h;
+    tileBlock = QImage(w * across, h * down, image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    tileBlock.fill(Qt::transparent);
+    QPainter p(&tileBlock);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < down; ++y)
+      for (int x = 0; x < across; ++x) p.drawImage(QPoint(x * w, y * h), image);
   }
-  return scaled;
+  return tileBlock;
 }
 
 TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
@@ -167,7 +184,10 @@ void TPicture::LoadFromFile(const std::string& path) {
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
 
   std::string disk = ResolvePath(path);
+  // Only a regular file is opened: a pipe or a device would block the read.
   struct stat st;
+  if (::stat(disk.c_str(), &st) != 0 && errno == ELOOP)
+    throw Exception(Format("Cannot open file \"%s\". Too many levels of symbolic links", path));
   if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
   static LastDecoded last;

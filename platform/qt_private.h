@@ -56,21 +56,21 @@ struct WinControlImpl {
 // control's upper left corner and clipped to its bounds.
 struct PaintContext {
   QPainter& painter;
-  QRect rect;  // 0, 0, Width, Height
+  QRect rect;     // 0, 0, Width, Height
+  QRect exposed;  // the part of rect to paint now (within rect)
 };
 
 struct TPicture::Impl {
   QImage image;
   QImage masked;  // the image with the bottom-left colour made transparent, built on demand
   const QImage& Transparent();
-  // The last stretched copy, so that repainting a big background does not
-  // scale it again every time.
-  QImage scaled;
-  bool scaledTransparent = false;
-  const QImage& Scaled(const QSize& size, bool transparent);
+  // The picture repeated into a block of a few hundred pixels each way, so
+  // that a tiny tile fills a large area in a few dozen draws.
+  QImage tileBlock;
+  const QImage& TileBlock();
   void Reset() {
     masked = QImage();
-    scaled = QImage();
+    tileBlock = QImage();
   }
 };
 

@@ -124,7 +124,15 @@ std::string UpperCase(const std::string& s) {
   return r;
 }
 
-void Sleep(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(std::uint64_t milliseconds) {
+  // In steps that no clock type overflows: a day at most per step.
+  constexpr std::uint64_t kDay = 24ull * 60 * 60 * 1000;
+  while (milliseconds > 0) {
+    const std::uint64_t step = milliseconds < kDay ? milliseconds : kDay;
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::int64_t>(step)));
+    milliseconds -= step;
+  }
+}
 
 namespace {
 std::function<void(int)>& HaltHook() {

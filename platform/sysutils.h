@@ -41,7 +41,7 @@ int StrToInt(const std::string& text);  // EConvertError "'%s' is not a valid in
 std::string LowerCase(const std::string& s);  // A..Z only
 std::string UpperCase(const std::string& s);  // a..z only
 
-void Sleep(unsigned milliseconds);
+void Sleep(std::uint64_t milliseconds);  // any length, however long
 
 // Ends the process at once (no further event is handled). Tests may replace
 // what it does; the default flushes standard streams and exits.

@@ -188,11 +188,13 @@ void TForm1::AllButtonsClick(vcl::TObject* sender) {
   bool allGood = true;
   if (!vcl::FileExists(id.file)) return;
 
+  // The button's lines are read once for the whole click: its click lines
+  // and its all-good and all-bad lines all hold "*button" N "*click". A file
+  // with thousands of lines is not searched again from the top for each.
+  const std::vector<std::string> clickLines = screen::AllLinesNoCase(id.file, "*button" + id.number + "*click");
   const std::string tag = "*button" + id.number + "*click*";
-  const int count = screen::CountLinesNoCase(id.file, tag);
-  for (int i = 1; i <= count; ++i) {
-    const std::string line = screen::FindNthLineNoCase(id.file, tag, i);
-    if (line.empty()) continue;
+  for (const std::string& line : clickLines) {
+    if (line.empty() || !screen::ContainsNoCase(line, tag)) continue;
     const ActionLine parsed = ParseActionLine(line, tag);
 
     const vcl::TRef<vcl::TControl> obj1 = GetActionObject(*this, line, tag, "#");
@@ -217,15 +219,14 @@ void TForm1::AllButtonsClick(vcl::TObject* sender) {
     if (!self) return;
     if (!ok) allGood = false;
   }
-  RunLines(id.file, "*button" + id.number + (allGood ? "*clickALLGOOD*" : "*clickALLBAD*"), self);
+  RunLines(clickLines, "*button" + id.number + (allGood ? "*clickALLGOOD*" : "*clickALLBAD*"), self);
 }
 
 // The all-good or all-bad lines of a click: the first action of each.
-void TForm1::RunLines(const std::string& file, const std::string& tag, const vcl::TRef<vcl::TControl>& button) {
-  const int count = screen::CountLinesNoCase(file, tag);
-  for (int i = 1; i <= count; ++i) {
-    const std::string line = screen::FindNthLineNoCase(file, tag, i);
-    if (line.empty()) continue;
+void TForm1::RunLines(const std::vector<std::string>& lines, const std::string& tag,
+                      const vcl::TRef<vcl::TControl>& button) {
+  for (const std::string& line : lines) {
+    if (line.empty() || !screen::ContainsNoCase(line, tag)) continue;
     const vcl::TRef<vcl::TControl> obj = GetActionObject(*this, line, tag, "#");
     const std::string word = ObjectName;
     const int index = ObjectIndex;

@@ -80,7 +80,7 @@ class TForm1 : public screen::HostForm {
   std::string ButtonPicturesFile(const vcl::TControl& button) const override { return IdentifyButton(button).file; }
 
  private:
-  void RunLines(const std::string& file, const std::string& tag, const vcl::TRef<vcl::TControl>& button);
+  void RunLines(const std::vector<std::string>& lines, const std::string& tag, const vcl::TRef<vcl::TControl>& button);
 
   // "weareingame" once the first activation has built the main screen: the
   // window is activated again whenever the error window hands the focus back.

@@ -25,6 +25,10 @@ std::string SegmentText(const std::string& line, const std::string& open, const 
   return screen::TrimSpaces(rest.substr(0, rest.find(close)));
 }
 
+std::uint64_t PauseMilliseconds(int tenths) {
+  return tenths > 0 ? static_cast<std::uint64_t>(tenths) * 100u : 0;
+}
+
 ActionLine ParseActionLine(const std::string& line, const std::string& tag) {
   ActionLine a;
   a.firstWord = SegmentText(line, tag, "#");
@@ -213,7 +217,9 @@ bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const 
     // A click made meanwhile runs here, inside this one; a nested pause sets
     // the count that this sleep then uses.
     vcl::Application->ProcessMessages();
-    if (PauseTenths > 0) vcl::Sleep(static_cast<unsigned>(PauseTenths) * 100u);
+    // Tenths to milliseconds in 64 bits: a large count sleeps as long as it
+    // says instead of wrapping round.
+    if (PauseTenths > 0) vcl::Sleep(PauseMilliseconds(PauseTenths));
     vcl::Application->ProcessMessages();
   }
   if (Contains(l, "playsound")) {

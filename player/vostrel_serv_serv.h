@@ -2,6 +2,7 @@
 // finding the object a segment names in the main window's object tables, and
 // carrying out one action on it.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/classes.h"
@@ -30,6 +31,10 @@ struct ActionLine {
   std::string failureAction;  // after the first "=", up to "~"
 };
 ActionLine ParseActionLine(const std::string& line, const std::string& tag);
+
+// The sleep of a "pause" of `tenths` tenths of a second, in milliseconds,
+// without overflow (0 for a count of 0 or below).
+std::uint64_t PauseMilliseconds(int tenths);
 
 // What an object word names: a kind word in lower case at its start, or any
 // word beginning with "video" in any letter case.

@@ -306,18 +306,26 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
 // Writes the file anew through the temporary file, which then takes the old
 // file's place in one step: when anything fails the old file stays exactly
 // as it was (and the error is raised). A missing file is left alone and no
-// temporary file is made.
+// temporary file is made. The temporary file is made afresh (whatever else
+// of its name stands in the current directory is refused, never followed)
+// and does not outlive the rewrite, whether it succeeds or fails; the new
+// file keeps the old one's permissions, and a read-only file is refused.
 template <class Produce>
 void Rewrite(const std::string& fileName, Produce produce) {
   if (!vcl::FileExists(fileName)) return;
   {
     vcl::TextFileReader reader(fileName);
-    vcl::TextFileWriter writer(kTempFile);
+    vcl::TextFileWriter writer(kTempFile, vcl::WriteMode::Fresh);
     produce(reader, writer);
     writer.Close();
     reader.Close();
   }
-  vcl::ReplaceFile(kTempFile, fileName);
+  try {
+    vcl::ReplaceFile(kTempFile, fileName);
+  } catch (...) {
+    vcl::DeleteFile(kTempFile);
+    throw;
+  }
 }
 
 }  // namespace
@@ -345,6 +353,19 @@ std::string FindNthLineNoCase(const std::string& fileName, const std::string& ke
     return false;
   });
   return result;
+}
+
+std::vector<std::string> AllLinesNoCase(const std::string& fileName, const std::string& key) {
+  std::vector<std::string> lines;
+  ForEachLineWithKey(fileName, key, Match::NoCase, [&](std::string_view line, int) {
+    lines.emplace_back(line);
+    return true;
+  });
+  return lines;
+}
+
+bool ContainsNoCase(std::string_view line, std::string_view key) {
+  return Contains(LowerBoth(line), LowerBoth(key));
 }
 
 int CountLines(const std::string& fileName, const std::string& key) {

@@ -3,12 +3,19 @@
 // rewrite goes through "timtim.tim" in the current directory.
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace screen {
 
 std::string FindLine(const std::string& fileName, const std::string& key);
 std::string FindLineNoCase(const std::string& fileName, const std::string& key);
 std::string FindNthLineNoCase(const std::string& fileName, const std::string& key, int n);
+// Every line that contains the key ignoring case, in file order, from one
+// read of the file: the lines FindNthLineNoCase gives for N = 1, 2, ...
+std::vector<std::string> AllLinesNoCase(const std::string& fileName, const std::string& key);
+// Whether the line contains the key ignoring case, as the routines above see it.
+bool ContainsNoCase(std::string_view line, std::string_view key);
 int CountLines(const std::string& fileName, const std::string& key);
 int CountLinesNoCase(const std::string& fileName, const std::string& key);
 int LineNumber(const std::string& fileName, const std::string& key);

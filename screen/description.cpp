@@ -70,8 +70,8 @@ int MeasureReader::ReadInDivision(const std::string& fileName, const std::string
     rest = TextAfter(rest, "#");
     const int many = ReadInt(TextBefore(rest, "#"));
     if (parts != 0) {
-      result = RoundHalfEven(static_cast<long double>(total) / static_cast<long double>(parts) *
-                             static_cast<long double>(many));
+      result = ClampMeasure(static_cast<long double>(total) / static_cast<long double>(parts) *
+                            static_cast<long double>(many));
     }
   }
   if (rest.rfind("center#", 0) == 0) centre_ = true;
@@ -81,7 +81,7 @@ int MeasureReader::ReadInDivision(const std::string& fileName, const std::string
 int MeasureReader::ReadInPixels(const std::string& fileName, const std::string& key) {
   const std::string line = FindKeyLine(fileName, key, keyCase_);
   if (line.empty()) return 0;
-  return ReadInt(TextBefore(WithoutBlanks(TextAfter(line, key)), "#"));
+  return ClampMeasure(ReadInt(TextBefore(WithoutBlanks(TextAfter(line, key)), "#")));
 }
 
 int MeasureReader::ReadSize(const std::string& fileName, const std::string& prefix, const std::string& what,
@@ -121,6 +121,12 @@ int RoundHalfEven(long double x) {
   return static_cast<int>(static_cast<std::uint32_t>(wide));
 }
 
+int ClampMeasure(long double x) {
+  if (!std::isfinite(x)) return 0;  // as RoundHalfEven
+  const long double limit = kMeasureLimit;
+  return RoundHalfEven(std::clamp(x, -limit, limit));
+}
+
 Placement PlacePicture(MeasureReader& reader, const std::string& fileName, const std::string& prefix,
                        int naturalW, int naturalH, int clientW, int clientH) {
   Placement p;
@@ -131,9 +137,9 @@ Placement PlacePicture(MeasureReader& reader, const std::string& fileName, const
     p.width = naturalW;
     p.height = naturalH;
   } else if (p.width == 0) {
-    p.width = RoundHalfEven(W / (H / static_cast<long double>(p.height)));
+    p.width = ClampMeasure(W / (H / static_cast<long double>(p.height)));
   } else if (p.height == 0) {
-    p.height = RoundHalfEven(H / (W / static_cast<long double>(p.width)));
+    p.height = ClampMeasure(H / (W / static_cast<long double>(p.width)));
   }
   p.left = reader.ReadPlace(fileName, prefix, "*left", clientW, p.width);
   p.top = reader.ReadPlace(fileName, prefix, "*top", clientH, p.height);

@@ -28,6 +28,14 @@ bool Present(const std::string& fileName, const std::string& key);
 // Rounding of the builders: extended precision, halves to even.
 int RoundHalfEven(long double x);
 
+// Sizes and places read from task files, and the sizes computed from them,
+// are held to this range either side of 0: far beyond any screen, within what
+// the window system holds, and small enough that the sums and differences the
+// builders make of a few of them never leave the integer range.
+constexpr int kMeasureLimit = 1 << 22;
+// x rounded half to even and held to the measure range.
+int ClampMeasure(long double x);
+
 // Size and position rule of pictures and buttons: W, H the natural size.
 struct Placement {
   int width = 0, height = 0, left = 0, top = 0;

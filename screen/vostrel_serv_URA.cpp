@@ -1,9 +1,12 @@
+#include "screen/build_errors.h"
 #include "screen/vostrel_serv_URA.h"
 
 #include <vector>
 
 #include "platform/classes.h"
 #include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/sysutils.h"
 #include "platform/graphics.h"
 #include "screen/Stroki_functions.h"
 #include "screen/vostrel_serv_backpic.h"
@@ -29,13 +32,19 @@ void ChooseFiles(const BuilderHost& host, bool victory) {
   TextsFile() = host.TaskFolder + (victory ? "victorytexts.txt" : "losttexts.txt");
 }
 
-// One line, "5" for a victory and "2" for a loss. A file that cannot be
-// written raises the library's input/output error, which ends the event
-// before anything of the Ura screen is built.
+// One line, "5" for a victory and "2" for a loss, put in place of the old
+// file in one step (a full disk leaves the old file, a link is replaced). A
+// file that cannot be written is reported with its name and the reason, and
+// the Ura screen follows all the same: the task can still be finished.
 void WriteResultFile(const std::string& name, bool victory) {
-  vcl::TextFileWriter writer(name);
-  writer.WriteLine(victory ? "5" : "2");
-  writer.Close();
+  try {
+    vcl::TextFileWriter writer(name);
+    writer.WriteLine(victory ? "5" : "2");
+    writer.Close();
+  } catch (const vcl::EInOutError& e) {
+    vcl::Application->HandleException(
+        nullptr, vcl::EInOutError(vcl::Format("Cannot write the result file \"%s\": ", name) + e.Message()));
+  }
 }
 
 ScreenBuild PicturesBuild(BuilderHost& host) { return UraScreenBuild(host, UraMeasures(host), PicturesFile()); }
@@ -43,7 +52,7 @@ ScreenBuild PicturesBuild(BuilderHost& host) { return UraScreenBuild(host, UraMe
 void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutValue) {
   const std::string colour = ReadValue(PicturesFile(), "*screencolor*", keyCase);
   if (!colour.empty())
-    host.Form1().SetColor(vcl::StringToColor(colour));
+    BuildOrSkip([&] { host.Form1().SetColor(vcl::StringToColor(colour)); });
   else if (defaultWithoutValue)
     host.Form1().SetColor(vcl::clBtnFace);
 }

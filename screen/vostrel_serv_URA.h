@@ -31,7 +31,8 @@ enum class UraChoice { Victory, Loss };
 
 // Designer: builds the chosen screen on a design screen that the host has
 // already freed (HostForm::FreeScreen). Writes "tim.txt", reports each
-// missing Ura description file by its bare name.
+// missing Ura description file by its bare name. A result file that cannot be
+// written is reported with its name and the reason, and the screen follows.
 void ShowUraScreen(BuilderHost& host, UraChoice choice);
 // A flag is no choice: ShowUraScreen(host, host.Victory) must not compile
 // into either entry.
@@ -39,7 +40,7 @@ void ShowUraScreen(BuilderHost& host, bool) = delete;
 
 // Player: replaces the running screen by the screen that host.Victory
 // chooses, in the middle of the click of `clicked`. Stops the video, writes
-// the result file, frees every control of the main window but the measuring
+// the result file (a failure is reported, and the screen follows), frees every control of the main window but the measuring
 // image, the measuring label, the video window, `clicked` and every control
 // whose click is running (host.ClickRunning), which stay alive and hidden,
 // then builds. Missing Ura files are not reported.

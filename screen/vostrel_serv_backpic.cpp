@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"
+#include "screen/build_errors.h"
 
 namespace screen {
 
@@ -132,7 +133,7 @@ void BuildMainScreen(BuilderHost& host) {
   reader.ClearCentre();
   const ScreenBuild b = MainScreenBuild(host, reader);
   const std::string colour = Value(b, "*screencolor*");
-  if (!colour.empty()) host.Form1().SetColor(vcl::StringToColor(colour));
+  if (!colour.empty()) BuildOrSkip([&] { host.Form1().SetColor(vcl::StringToColor(colour)); });
   BuildFonTiles(b);
   BuildBigFon(b);
   BuildFrames(b);
@@ -143,48 +144,88 @@ void BuildMainScreen(BuilderHost& host) {
   PlaceScreenVideo(b);
 }
 
-void BuildFonTiles(const ScreenBuild& b) {
+namespace {
+
+template <class T>
+void FreeAll(Table<T>& table) {
+  for (auto& ref : table) delete ref.get();
+  table.clear();
+}
+
+// One background tile control, its place and size.
+vcl::TImage* NewTile(const ScreenBuild& b, int k) {
+  BuilderHost& host = b.host;
+  vcl::TImage* tile = new vcl::TImage(&host.Form1());
+  host.Tables().FonTiles[static_cast<size_t>(k)] = tile;
+  tile->SetParent(&host.Form1());
+  tile->SetName(host.ComponentName(b.Kind(ObjectKind::FonTile), k));
+  tile->SetStretch(false);
+  tile->SetAutoSize(true);
+  return tile;
+}
+
+void BuildFonTilesOf(const ScreenBuild& b, const std::string& name) {
   BuilderHost& host = b.host;
   Table<vcl::TImage>& tiles = host.Tables().FonTiles;
-  tiles.clear();
-  const std::string name = ChoosePicture(b, "*fon*name*", "fon.bmp");
-  if (!InTaskFolder(host, name)) return;
   const Size pic = NaturalSize(host, name);
   if (pic.w <= 0 || pic.h <= 0) return;  // a picture without pixels tiles nothing
   const int cw = host.Form1().ClientWidth(), ch = host.Form1().ClientHeight();
-  const int columns = cw / pic.w + 1, rows = ch / pic.h + 1;
-  const int count = columns * rows;
-  tiles.assign(static_cast<size_t>(count), {});
+  const long long columns = cw / pic.w + 1, rows = ch / pic.h + 1;
+  const long long count = columns * rows;
   const ObjectKind kind = b.Kind(ObjectKind::FonTile);
-  for (int k = 0; k < count; ++k) {
-    const int c = k % columns, q = k / columns;
-    vcl::TImage* tile = new vcl::TImage(&host.Form1());
-    tiles[static_cast<size_t>(k)] = tile;
-    tile->SetParent(&host.Form1());
-    tile->SetName(host.ComponentName(kind, k));
-    tile->SetStretch(false);
-    tile->SetAutoSize(true);
-    if (k > 0 && c == columns - 1) {
+  if (count > kMaxTileControls) {
+    // So many tiles would be controls by the thousand (millions for a
+    // picture of a pixel). The tiles lie edge to edge from the upper left
+    // corner, each showing the picture unscaled, the last column and row cut
+    // at the client area's edge, all behind everything else: one control of
+    // the client area's size that repeats the picture shows exactly that.
+    tiles.assign(1, {});
+    vcl::TImage* tile = NewTile(b, 0);
+    tile->SetAutoSize(false);
+    tile->SetTiled(true);
+    tile->SetBounds(0, 0, cw, ch);
+    tile->SendToBack();
+    tile->Picture().LoadFromFile(host.TaskFolder + name);
+    host.AttachHandlers(kind, *tile, false, false);
+    return;
+  }
+  tiles.assign(static_cast<size_t>(count), {});
+  const int n = static_cast<int>(count), across = static_cast<int>(columns), down = static_cast<int>(rows);
+  for (int k = 0; k < n; ++k) {
+    const int c = k % across, q = k / across;
+    vcl::TImage* tile = NewTile(b, k);
+    if (k > 0 && c == across - 1) {
       tile->SetAutoSize(false);
-      tile->SetWidth(cw - (columns - 1) * pic.w);
+      tile->SetWidth(cw - (across - 1) * pic.w);
       tile->SetHeight(pic.h);
     }
-    if (q == rows - 1) {
+    if (q == down - 1) {
       tile->SetAutoSize(false);
-      if (k != count - 1) tile->SetWidth(pic.w);
-      tile->SetHeight(ch - (rows - 1) * pic.h);
+      if (k != n - 1) tile->SetWidth(pic.w);
+      tile->SetHeight(ch - (down - 1) * pic.h);
     }
     // A picture both wider and taller than the client area gives the single
     // tile 0, exempt from the last column; it takes the client width like
     // every other last-column tile, so it covers the client area with the
     // picture's upper left part.
-    if (count == 1) tile->SetWidth(cw);
+    if (n == 1) tile->SetWidth(cw);
     tile->SetTop(q * pic.h);
     tile->SetLeft(c * pic.w);
     tile->SendToBack();
     tile->Picture().LoadFromFile(host.TaskFolder + name);
     host.AttachHandlers(kind, *tile, false, false);
   }
+}
+
+}  // namespace
+
+void BuildFonTiles(const ScreenBuild& b) {
+  BuilderHost& host = b.host;
+  Table<vcl::TImage>& tiles = host.Tables().FonTiles;
+  tiles.clear();
+  const std::string name = ChoosePicture(b, "*fon*name*", "fon.bmp");
+  if (!InTaskFolder(host, name)) return;
+  BuildOrSkip([&] { BuildFonTilesOf(b, name); }, [&] { FreeAll(tiles); });
 }
 
 void BuildBigFon(const ScreenBuild& b) {
@@ -222,18 +263,22 @@ void BuildBigFon(const ScreenBuild& b) {
   const ObjectKind kind = b.Kind(ObjectKind::BigFon);
   vcl::TImage* fon = new vcl::TImage(&host.Form1());
   host.Tables().BigFonImage = fon;
-  fon->SetParent(&host.Form1());
-  fon->SetName(host.ComponentName(kind, 0));
-  fon->SetVisible(false);
-  fon->SetStretch(true);
-  fon->SetAutoSize(false);
-  fon->SetTop(1);
-  fon->SetLeft(1);
-  fon->SetWidth(cw - 2);
-  fon->SetHeight(ch - 2);
-  fon->Picture().LoadFromFile(host.TaskFolder + name);
-  fon->SetVisible(true);
-  host.AttachHandlers(kind, *fon, false, false);
+  BuildOrSkip(
+      [&] {
+        fon->SetParent(&host.Form1());
+        fon->SetName(host.ComponentName(kind, 0));
+        fon->SetVisible(false);
+        fon->SetStretch(true);
+        fon->SetAutoSize(false);
+        fon->SetTop(1);
+        fon->SetLeft(1);
+        fon->SetWidth(cw - 2);
+        fon->SetHeight(ch - 2);
+        fon->Picture().LoadFromFile(host.TaskFolder + name);
+        fon->SetVisible(true);
+        host.AttachHandlers(kind, *fon, false, false);
+      },
+      [&] { delete fon; });
 }
 
 // One frame tile at place k of the frame table, stretched over its place.
@@ -260,18 +305,19 @@ void BuildFrames(const ScreenBuild& b) {
 
   // Horizontal frame: tile length `length`, thickness `thick`.
   const std::string hName = ChoosePicture(b, "*framehoriz*name*", "ramkahor.bmp");
-  const bool haveH = InTaskFolder(host, hName);
   int thick = 0, length = 0;
+  Size hPic;
+  const bool haveH = InTaskFolder(host, hName) && BuildOrSkip([&] { hPic = NaturalSize(host, hName); });
   if (haveH) {
-    const Size pic = NaturalSize(host, hName);
+    const Size pic = hPic;
     const long double W = pic.w, H = pic.h;
     length = pic.w > 0 ? cw / (cw / pic.w + 1) : 0;
     thick = b.reader.ReadInDivision(b.file, "*framehoriz*heightindivision*", ch);
     if (thick == 0) thick = b.reader.ReadInPixels(b.file, "*framehoriz*heightinpixels*");
     if (thick != 0) {
-      length = RoundHalfEven(W / (H / thick));
+      length = ClampMeasure(W / (H / thick));
     } else if (length != 0) {
-      thick = RoundHalfEven(H / (W / length));
+      thick = ClampMeasure(H / (W / length));
     }
     // A length of 0 (a picture too short to scale, or no client width) or
     // below leaves the top and bottom edges without frame.
@@ -280,16 +326,17 @@ void BuildFrames(const ScreenBuild& b) {
 
   // Vertical frame: width `wide`, tile height `tileH`.
   const std::string vName = ChoosePicture(b, "*framevert*name*", "ramkavert.bmp");
-  const bool haveV = InTaskFolder(host, vName);
   int wide = 0, tileH = 0;
+  Size vPic;
+  const bool haveV = InTaskFolder(host, vName) && BuildOrSkip([&] { vPic = NaturalSize(host, vName); });
   if (haveV) {
-    const Size pic = NaturalSize(host, vName);
+    const Size pic = vPic;
     const long double W = pic.w, H = pic.h;
     wide = b.reader.ReadInDivision(b.file, "*framevert*widthindivision*", cw);
     if (wide == 0) wide = b.reader.ReadInPixels(b.file, "*framevert*widthinpixels*");
     if (wide == 0) wide = thick;
     if (wide == 0) wide = pic.w;
-    tileH = pic.w > 0 && wide != 0 ? RoundHalfEven(H / (W / wide)) : 0;
+    tileH = pic.w > 0 && wide != 0 ? ClampMeasure(H / (W / wide)) : 0;
     // As above: no positive tile height, no side frames.
     tileH = AdjustFrameTileLength(ch, tileH);
   }
@@ -301,26 +348,38 @@ void BuildFrames(const ScreenBuild& b) {
 
   // Top row, then bottom row; the last tile of a row takes what is left of
   // the edge.
+  // A picture that fails leaves out its whole edge pair, reported once.
+  auto freeTiles = [&](int from, int to) {
+    for (int k = from; k < to; ++k) delete table[static_cast<size_t>(k)].get();
+  };
   if (haveH) {
     const ObjectKind kind = b.Kind(ObjectKind::FrameHoriz);
-    for (int k = 0; k < 2 * across; ++k) {
-      const bool topRow = k < across;
-      const bool last = k == across - 1 || k == 2 * across - 1;
-      AddFrameTile(b, kind, k, hName, transparent, (topRow ? k : k - across) * length, topRow ? 0 : ch - thick,
-                   last ? cw - length * (across - 1) : length, thick);
-    }
+    BuildOrSkip(
+        [&] {
+          for (int k = 0; k < 2 * across; ++k) {
+            const bool topRow = k < across;
+            const bool last = k == across - 1 || k == 2 * across - 1;
+            AddFrameTile(b, kind, k, hName, transparent, (topRow ? k : k - across) * length,
+                         topRow ? 0 : ch - thick, last ? cw - length * (across - 1) : length, thick);
+          }
+        },
+        [&] { freeTiles(0, 2 * across); });
   }
   // Left column, then right column, over the rows in the corners.
   if (haveV) {
     const ObjectKind kind = b.Kind(ObjectKind::FrameVert);
     const int first = 2 * across;
-    for (int k = first; k < first + 2 * down; ++k) {
-      const bool leftColumn = k < first + down;
-      const bool last = k == first + down - 1 || k == first + 2 * down - 1;
-      AddFrameTile(b, kind, k, vName, transparent, leftColumn ? 0 : cw - wide,
-                   (leftColumn ? k - first : k - first - down) * tileH, wide,
-                   last ? ch - tileH * (down - 1) : tileH);
-    }
+    BuildOrSkip(
+        [&] {
+          for (int k = first; k < first + 2 * down; ++k) {
+            const bool leftColumn = k < first + down;
+            const bool last = k == first + down - 1 || k == first + 2 * down - 1;
+            AddFrameTile(b, kind, k, vName, transparent, leftColumn ? 0 : cw - wide,
+                         (leftColumn ? k - first : k - first - down) * tileH, wide,
+                         last ? ch - tileH * (down - 1) : tileH);
+          }
+        },
+        [&] { freeTiles(first, first + 2 * down); });
   }
 }
 
@@ -339,34 +398,35 @@ void BuildCorners(const ScreenBuild& b) {
   Size last;
   for (int i = 0; i < 4; ++i) {
     names[i] = ChoosePicture(b, keys[i], defaults[i]);
-    if (InTaskFolder(host, names[i])) {
-      last = NaturalSize(host, names[i]);
-      present[i] = true;
-    }
+    if (InTaskFolder(host, names[i])) present[i] = BuildOrSkip([&] { last = NaturalSize(host, names[i]); });
   }
   if (std::none_of(std::begin(present), std::end(present), [](bool p) { return p; })) return;
   // One size for all four, from the picture measured last.
   int h = b.reader.ReadInDivision(b.file, "*corner*heightindivision*", ch);
   if (h == 0) h = b.reader.ReadInPixels(b.file, "*corner*heightinpixels*");
   if (h == 0) h = last.h;
-  const int w = RoundHalfEven(static_cast<long double>(last.w) / (static_cast<long double>(last.h) / h));
+  const int w = ClampMeasure(static_cast<long double>(last.w) / (static_cast<long double>(last.h) / h));
   table.assign(4, {});
   const ObjectKind kind = b.Kind(ObjectKind::Corner);
   for (int i = 0; i < 4; ++i) {
     if (!present[i]) continue;
     vcl::TImage* corner = new vcl::TImage(&host.Form1());
     table[static_cast<size_t>(i)] = corner;
-    corner->SetParent(&host.Form1());
-    corner->SetName(host.ComponentName(kind, i));
-    corner->SetStretch(true);
-    corner->SetAutoSize(false);
-    if (transparent) corner->SetTransparent(true);
-    corner->SetWidth(w);
-    corner->SetHeight(h);
-    corner->Picture().LoadFromFile(host.TaskFolder + names[i]);
-    corner->SetLeft(i == 1 || i == 3 ? cw - w : 0);
-    corner->SetTop(i >= 2 ? ch - h : 0);
-    host.AttachHandlers(kind, *corner, false, false);
+    BuildOrSkip(
+        [&] {
+          corner->SetParent(&host.Form1());
+          corner->SetName(host.ComponentName(kind, i));
+          corner->SetStretch(true);
+          corner->SetAutoSize(false);
+          if (transparent) corner->SetTransparent(true);
+          corner->SetWidth(w);
+          corner->SetHeight(h);
+          corner->Picture().LoadFromFile(host.TaskFolder + names[i]);
+          corner->SetLeft(i == 1 || i == 3 ? cw - w : 0);
+          corner->SetTop(i >= 2 ? ch - h : 0);
+          host.AttachHandlers(kind, *corner, false, false);
+        },
+        [&] { delete corner; });
   }
 }
 
@@ -384,7 +444,8 @@ void BuildPictures(const ScreenBuild& b) {
       host.ShowFileError(name);
       continue;
     }
-    const Size pic = NaturalSize(host, name);
+    Size pic;
+    if (!BuildOrSkip([&] { pic = NaturalSize(host, name); })) continue;
     const int cw = host.Form1().ClientWidth(), ch = host.Form1().ClientHeight();
     const Placement place = PlacePicture(b.reader, b.file, prefix, pic.w, pic.h, cw, ch);
     table.resize(static_cast<size_t>(n));
@@ -401,7 +462,8 @@ void BuildPictures(const ScreenBuild& b) {
     image->SetHeight(place.height);
     image->SetTop(place.top);
     image->SetLeft(place.left);
-    image->Picture().LoadFromFile(host.TaskFolder + name);
+    if (!BuildOrSkip([&] { image->Picture().LoadFromFile(host.TaskFolder + name); }, [&] { delete image; }))
+      continue;
     if (hidden) image->SetVisible(false);
     if (host.IsDesigner()) image->SetName(host.ComponentName(kind, n));
     host.AttachHandlers(kind, *image, false, false);
@@ -444,10 +506,14 @@ void BuildShapes(const ScreenBuild& b) {
     shape->SetWidth(w);
     shape->SetTop(top);
     shape->SetLeft(left);
-    // A colour that does not convert raises here and ends the build; the shape
-    // stays as far as it got, and in the designer without name or handlers.
-    if (!fill.empty()) shape->Brush().SetColor(vcl::StringToColor(fill));
-    if (!outline.empty()) shape->Pen().SetColor(vcl::StringToColor(outline));
+    // A colour that does not convert is reported and the shape left out.
+    if (!BuildOrSkip(
+            [&] {
+              if (!fill.empty()) shape->Brush().SetColor(vcl::StringToColor(fill));
+              if (!outline.empty()) shape->Pen().SetColor(vcl::StringToColor(outline));
+            },
+            [&] { delete shape; }))
+      continue;
     shape->Pen().SetWidth(vcl::Screen->Height() / 400);
     if (hidden) shape->SetVisible(false);
     if (host.IsDesigner()) shape->SetName(host.ComponentName(kind, n));
@@ -532,10 +598,10 @@ void PlaceUraScreenVideo(const ScreenBuild& b) {
     if (hidden) return;
     host.VideoFileName = host.TaskFolder + name;
     if (host.FilterGraph1().Playing()) host.FilterGraph1().Stop();
-    host.PlayVideo();
+    BuildOrSkip([&] { host.PlayVideo(); });
   } else {
     host.VideoFileName = host.TaskFolder + name;
-    if (!hidden) host.PlayVideo();
+    if (!hidden) BuildOrSkip([&] { host.PlayVideo(); });
   }
 }
 
@@ -560,7 +626,7 @@ void PlaceScreenVideo(const ScreenBuild& b) {
     host.VideoFileName = host.TaskFolder + name;
     if (vcl::FileExists(host.VideoFileName)) {
       if (host.FilterGraph1().Playing()) host.FilterGraph1().Stop();
-      host.PlayVideo();
+      BuildOrSkip([&] { host.PlayVideo(); });
     }
     return;
   }
@@ -573,7 +639,7 @@ void PlaceScreenVideo(const ScreenBuild& b) {
   const bool hidden = FlagSet(b.file, "*videoscreenvisible*no#");
   if (name.empty()) return;
   host.VideoFileName = host.TaskFolder + name;
-  if (vcl::FileExists(host.VideoFileName) && !hidden) host.PlayVideo();
+  if (vcl::FileExists(host.VideoFileName) && !hidden) BuildOrSkip([&] { host.PlayVideo(); });
 }
 
 }  // namespace screen

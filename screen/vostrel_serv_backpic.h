@@ -73,10 +73,16 @@ MeasureReader& BackpicMeasures(BuilderHost& host);
 
 // The whole background part of the main screen, in order: screen colour,
 // tiles, big background, frames, pictures, corners, shapes, intro sound,
-// intro video. Errors of the run-time library (a bad colour, an undecodable
-// picture) propagate and abandon the rest of the build.
+// intro video. A bad colour, an undecodable picture or a video that cannot be
+// rendered is shown and that object left out (screen/build_errors.h); errors
+// reading the description files propagate and abandon the rest of the build.
 void BuildMainScreen(BuilderHost& host);
 
+// Background tiles: one control per tile, up to kMaxTileControls tiles; a
+// picture so small that more tiles would be needed gets one control
+// ("BP0"/"uraBP0", the only entry of FonTiles) that repeats it over the client
+// area, which looks the same.
+constexpr long long kMaxTileControls = 4096;
 void BuildFonTiles(const ScreenBuild& b);
 void BuildBigFon(const ScreenBuild& b);
 void BuildFrames(const ScreenBuild& b);

@@ -1,3 +1,4 @@
+#include "screen/build_errors.h"
 #include "screen/vostrel_serv_edits.h"
 
 #include <string>
@@ -83,7 +84,12 @@ void BuildTextWindows(BuilderHost& host) {
   const ScreenBuild b = MainScreenBuild(host, EditsMeasures(host), "alltextwindows.txt");
   host.Tables().TextWindows.clear();
   for (int n = 1; n <= 100; ++n)
-    if (Present(b.file, "*textwindow" + std::to_string(n) + "*")) BuildTextWindow(b, n);
+    if (Present(b.file, "*textwindow" + std::to_string(n) + "*"))
+      BuildOrSkip([&] { BuildTextWindow(b, n); },
+                  [&] {
+                    auto& table = host.Tables().TextWindows;
+                    if (table.size() >= static_cast<size_t>(n)) delete table[static_cast<size_t>(n - 1)].get();
+                  });
 }
 
 }  // namespace screen

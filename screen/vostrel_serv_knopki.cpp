@@ -1,3 +1,4 @@
+#include "screen/build_errors.h"
 #include "screen/vostrel_serv_knopki.h"
 
 #include "platform/files.h"
@@ -29,7 +30,7 @@ void BuildButtons(const ScreenBuild& b) {
     vcl::TImage& servant = host.ImageServant();
     servant.SetStretch(false);
     servant.SetAutoSize(true);
-    servant.Picture().LoadFromFile(host.TaskFolder + pictureFile);
+    if (!BuildOrSkip([&] { servant.Picture().LoadFromFile(host.TaskFolder + pictureFile); })) continue;
     const int cw = host.Form1().ClientWidth(), ch = host.Form1().ClientHeight();
     const Placement place = PlacePicture(b.reader, b.file, prefix, servant.Width(), servant.Height(), cw, ch);
 
@@ -47,7 +48,9 @@ void BuildButtons(const ScreenBuild& b) {
     button->SetHeight(place.height);
     button->SetTop(place.top);
     button->SetLeft(place.left);
-    button->Picture().LoadFromFile(host.TaskFolder + pictureFile);
+    if (!BuildOrSkip([&] { button->Picture().LoadFromFile(host.TaskFolder + pictureFile); },
+                     [&] { delete button; }))
+      continue;
     button->SetCursor(vcl::TCursor::crHandPoint);
     if (host.IsDesigner()) {
       if (hidden) button->SetVisible(false);

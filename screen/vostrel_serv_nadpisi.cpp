@@ -1,3 +1,4 @@
+#include "screen/build_errors.h"
 #include "screen/vostrel_serv_nadpisi.h"
 
 #include <string>
@@ -183,7 +184,12 @@ void BuildLists(BuilderHost& host) {
   const ScreenBuild b = MainScreenBuild(host, NadpisiMeasures(host), "allbacktexts.txt");
   host.Tables().Lists.clear();
   for (int n = 1; n <= 10; ++n)
-    if (Present(b.file, "*list" + Num(n) + "*string1*")) BuildList(b, n);
+    if (Present(b.file, "*list" + Num(n) + "*string1*"))
+      BuildOrSkip([&] { BuildList(b, n); },
+                  [&] {
+                    auto& table = host.Tables().Lists;
+                    if (table.size() >= static_cast<size_t>(n)) delete table[static_cast<size_t>(n - 1)].get();
+                  });
 }
 
 void BuildTexts(BuilderHost& host) { BuildTexts(MainScreenBuild(host, NadpisiMeasures(host), "allbacktexts.txt")); }
@@ -195,7 +201,19 @@ void BuildTexts(const ScreenBuild& b) {
   const int blocks = b.ura ? 25 : 50;
   int labelIndex = 0;
   for (int n = 1; n <= blocks; ++n)
-    if (Present(b.file, "*text" + Num(n) + "*string1*")) BuildBlock(b, n, labelIndex);
+    if (Present(b.file, "*text" + Num(n) + "*string1*")) {
+      // A block whose colour does not convert is left out whole.
+      const int firstLabel = labelIndex;
+      BuildOrSkip([&] { BuildBlock(b, n, labelIndex); },
+                  [&] {
+                    auto& table = host.Tables().TextLineLabels;
+                    for (int i = firstLabel; i < static_cast<int>(table.size()); ++i)
+                      delete table[static_cast<size_t>(i)].get();
+                    table.resize(static_cast<size_t>(firstLabel));
+                    labelIndex = firstLabel;
+                    host.TextLabelMap[static_cast<size_t>(n - 1)] = {};
+                  });
+    }
 }
 
 }  // namespace screen

@@ -18,7 +18,7 @@ packages=(
   g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  fonts-liberation xvfb xauth xdotool x11-apps imagemagick libx11-dev
+  fonts-liberation xvfb xauth xdotool x11-apps imagemagick libx11-dev clang
   libmagick++-6.q16-dev libmagickcore-6.q16-6-extra ghostscript netpbm openbox libxcb1-dev
   emf2svg qt6-svg-dev openimageio-tools
 )

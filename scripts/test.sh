@@ -22,4 +22,8 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 -L
 # test by chance. Every other test counts at its first run.
 echo "== running the media tests in $build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 -L media --repeat until-pass:2 || status=1
+if [ "${1:-}" = "--sanitize" ]; then
+  # The readers of task files, fuzzed for a few seconds each.
+  scripts/fuzz.sh 5 || status=1
+fi
 exit "$status"

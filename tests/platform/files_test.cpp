@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "platform/sysutils.h"
 #include "support/rename_fault.h"
 #include "support/scratch_folder.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -166,13 +169,9 @@ TEST(Files, FailuresRaiseInOutErrors) {
   EXPECT_EQ(IoMessage([&] { vcl::TextFileReader r(dir / "folder"); }), "Access denied");
   EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w(dir / "folder"); }), "Access denied");
   EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w(dir / "nofolder/x.txt"); }), "Path not found");
+  // A device is never put aside for a file.
   if (fs::exists("/dev/full")) {
-    EXPECT_EQ(IoMessage([&] {
-                vcl::TextFileWriter w("/dev/full");
-                w.WriteLine("x");
-                w.Close();
-              }),
-              "Disk full");
+    EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w("/dev/full"); }), "Access denied");
   }
 }
 
@@ -222,7 +221,8 @@ TEST(ReplaceFile, AcrossFileSystemsCopiesNextToTheTarget) {
   ScratchFolder dir;
   dir.Write("new.tmp", "new\r\ncontent\r\n");
   dir.Write("t.txt", "old");
-  ::chmod((dir / "new.tmp").c_str(), 0640);
+  ::chmod((dir / "new.tmp").c_str(), 0600);
+  ::chmod((dir / "t.txt").c_str(), 0640);  // the old file's permissions stay
   rename_fault::Scope fault({EXDEV});  // as if the two lay on different disks
   vcl::ReplaceFile(dir / "new.tmp", dir / "t.txt");
   EXPECT_EQ(rename_fault::Calls(), 2);
@@ -256,6 +256,119 @@ TEST(ReplaceFile, RealSecondFileSystem) {
   EXPECT_EQ(tmp.Read("t.txt"), "new");
   EXPECT_FALSE(shm.Exists("new.tmp"));
   EXPECT_EQ(EntryCount(tmp.Path()), 1);
+}
+
+// ---- hostile entries: pipes, devices, links --------------------------------
+
+int EntryCountIn(const std::string& folder) {
+  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(HostileEntries, PipesAndDevicesAreNeverOpened) {
+  ScratchFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+  std::string text = "stale";
+  // Nobody writes into the pipe: an open would wait for good.
+  EXPECT_FALSE(vcl::ReadTextFileIfExists(dir / "pipe.txt", text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(vcl::ReadTextFileIfExists("/dev/zero", text));
+  EXPECT_EQ(IoMessage([&] { vcl::TextFileReader r(dir / "pipe.txt"); }), "Access denied");
+  EXPECT_EQ(IoMessage([&] { vcl::TextFileWriter w(dir / "pipe.txt"); }), "Access denied");
+  EXPECT_FALSE(vcl::FileExists(dir / "pipe.txt"));
+}
+
+TEST(HostileEntries, LinkLoopIsReportedWithTheFileName) {
+  ScratchFolder dir;
+  fs::create_symlink("b.txt", dir / "a.txt");
+  fs::create_symlink("a.txt", dir / "b.txt");
+  std::string text;
+  const std::string message = IoMessage([&] { vcl::ReadTextFileIfExists(dir / "a.txt", text); });
+  EXPECT_NE(message.find("symbolic links"), std::string::npos) << message;
+  EXPECT_NE(message.find(Cp(dir / "a.txt")), std::string::npos) << message;
+  EXPECT_NE(IoMessage([&] { vcl::TextFileReader r(dir / "a.txt"); }).find(Cp(dir / "a.txt")), std::string::npos);
+}
+
+void WriteOne(const std::string& path, const std::string& line) {
+  vcl::TextFileWriter w(path);
+  w.WriteLine(line);
+  w.Close();
+}
+
+TEST(SafeWrite, ALinkIsReplacedNeverFollowed) {
+  ScratchFolder dir;
+  dir.Write("elsewhere/victim.txt", "precious");
+  fs::create_symlink(dir / "elsewhere/victim.txt", dir / "result.txt");
+  WriteOne(dir / "result.txt", "5");
+  EXPECT_EQ(dir.Read("elsewhere/victim.txt"), "precious");
+  EXPECT_FALSE(fs::is_symlink(dir / "result.txt"));
+  EXPECT_EQ(dir.Read("result.txt"), "5\r\n");
+  EXPECT_EQ(EntryCountIn(dir.Path()), 2);  // the folder and the file: no temporary left
+}
+
+TEST(SafeWrite, FullDiskLeavesTheOldFileOrNone) {
+  ScratchFolder dir;
+  dir.Write("old.txt", "2\r\n");
+  {
+    write_fault::Scope full(dir.Path(), ENOSPC);
+    EXPECT_EQ(IoMessage([&] { WriteOne(dir / "old.txt", "5"); }), "Disk full");
+    EXPECT_EQ(IoMessage([&] { WriteOne(dir / "new.txt", "5"); }), "Disk full");
+    EXPECT_GE(write_fault::Armed().failed, 2);
+  }
+  EXPECT_EQ(dir.Read("old.txt"), "2\r\n");
+  EXPECT_FALSE(dir.Exists("new.txt"));
+  EXPECT_EQ(EntryCountIn(dir.Path()), 1);
+  // A writer given up before it is closed leaves nothing either.
+  { vcl::TextFileWriter w(dir / "old.txt"); w.WriteLine("never"); }
+  EXPECT_EQ(dir.Read("old.txt"), "2\r\n");
+  EXPECT_EQ(EntryCountIn(dir.Path()), 1);
+}
+
+TEST(SafeWrite, KeepsTheModeAndRefusesReadOnlyFiles) {
+  ScratchFolder dir;
+  dir.Write("shared.txt", "old");
+  ::chmod((dir / "shared.txt").c_str(), 0664);
+  WriteOne(dir / "shared.txt", "new");
+  EXPECT_EQ(dir.Read("shared.txt"), "new\r\n");
+  EXPECT_EQ(fs::status(dir / "shared.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0664));
+
+  dir.Write("locked.txt", "old");
+  ::chmod((dir / "locked.txt").c_str(), 0444);
+  EXPECT_EQ(IoMessage([&] { WriteOne(dir / "locked.txt", "new"); }), "Access denied");
+  EXPECT_EQ(dir.Read("locked.txt"), "old");
+  EXPECT_EQ(fs::status(dir / "locked.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0444));
+  EXPECT_EQ(EntryCountIn(dir.Path()), 2);
+}
+
+TEST(SafeWrite, StaleTemporaryFilesOfOursAreCleanedUp) {
+  ScratchFolder dir;
+  dir.Write(".pelmora-abc123.tmp", "left by a killed run");
+  dir.Write(".pelmora-def456.tmp", "a write running right now");
+  dir.Write(".other-abc123.tmp", "not ours");
+  const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimes((dir / ".pelmora-abc123.tmp").c_str(), old);
+  ::utimes((dir / ".other-abc123.tmp").c_str(), old);
+  WriteOne(dir / "t.txt", "x");
+  EXPECT_FALSE(dir.Exists(".pelmora-abc123.tmp"));
+  EXPECT_TRUE(dir.Exists(".pelmora-def456.tmp"));
+  EXPECT_TRUE(dir.Exists(".other-abc123.tmp"));
+}
+
+TEST(SafeWrite, FreshFileRemovesAnOldFileAndRefusesAnythingElse) {
+  ScratchFolder dir;
+  dir.Write("tmp.tim", "old");
+  {
+    vcl::TextFileWriter w(dir / "tmp.tim", vcl::WriteMode::Fresh);
+    w.WriteLine("x");
+    w.Close();
+  }
+  EXPECT_EQ(dir.Read("tmp.tim"), "x\r\n");
+  dir.Write("target.txt", "kept");
+  fs::create_symlink(dir / "target.txt", dir / "link.tim");
+  EXPECT_THROW(vcl::TextFileWriter(dir / "link.tim", vcl::WriteMode::Fresh), vcl::EInOutError);
+  EXPECT_EQ(dir.Read("target.txt"), "kept");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.tim"));
+  { vcl::TextFileWriter w(dir / "gone.tim", vcl::WriteMode::Fresh); }
+  EXPECT_FALSE(dir.Exists("gone.tim"));  // given up unclosed
 }
 
 }  // namespace

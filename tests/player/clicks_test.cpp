@@ -2,11 +2,35 @@
 // the pressed picture, the order of click lines and branches, the all-good and
 // all-bad lines.
 #include <QTest>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
 
 #include <string>
 #include <vector>
 
 #include "player_fixture.h"
+
+// Counts the opens of the button file: this file defines open() for the
+// whole test program (no other source of it does).
+namespace {
+int g_buttonFileOpens = 0;
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  if (std::strstr(path, "allbuttons.txt")) ++g_buttonFileOpens;
+  return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
 
 namespace {
 
@@ -187,6 +211,25 @@ TEST_F(Clicks, TheMainWindowTakesClicksAgainAfterAnErrorWindow) {
   Click(Button(1));
   Click(Button(1));
   EXPECT_EQ(ErrorTexts().size(), 2u);
+}
+
+// Thousands of click lines: the file is read once per click, and the lines
+// run in file order (the last line of each picture decides what it shows).
+TEST_F(Clicks, ManyLinesReadOncePerClickInFileOrder) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 3000; ++k) {
+    const int n = k % 6 + 1;
+    const bool show = (k / 6) % 2 == 1 ? n != 3 : n % 2 == 0;  // the last round shows all but 3
+    lines.push_back("*button1*click*picture" + std::to_string(n) + "#" + (show ? "visible" : "invisible") + "^");
+  }
+  lines.push_back("*button1*clickALLGOOD*picture3#visible^");
+  lines.push_back("*button1*clickALLBAD*picture1#invisible^");
+  Scene(lines, false);
+  HideAll();
+  g_buttonFileOpens = 0;
+  Click(Button(1));
+  EXPECT_EQ(g_buttonFileOpens, 1);
+  EXPECT_EQ(Shown(), "123456");
 }
 
 }  // namespace

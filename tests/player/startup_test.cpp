@@ -172,4 +172,45 @@ TEST_F(PlayerTest, ErrorWindowLayout) {
   EXPECT_GT(seen.labelWidth, 200);
 }
 
+// One broken file does not leave the task unplayable: a picture that cannot
+// be decoded and a colour that cannot be converted are shown, those objects
+// left out, and the texts, text windows and buttons are all built.
+TEST_F(PlayerTest, BrokenPictureAndColourLeaveTheRestPlayable) {
+  Picture("b.bmp", 40, 30);
+  Write("bad.bmp", {"this is no picture"});
+  Write("allbackpictures.txt", {"*picture1*name*bad.bmp#", "*picture2*name*b.bmp#", "*shape1*form*circle#",
+                                "*shape1color*nocolour#"});
+  Write("allbacktexts.txt", {"*text1*string1*hello#"});
+  Write("alltextwindows.txt", {"*textwindow1*text*t#"});
+  Write("allbuttons.txt", {"*button1*name*b.bmp#"});
+  Start();
+  const std::vector<std::string> boxes = MessageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("bad.bmp"), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[1], "'nocolour' is not a valid integer value.");
+  EXPECT_EQ(Find("RIS0"), nullptr);
+  EXPECT_NE(Find("RIS1"), nullptr);
+  EXPECT_EQ(Find("SHAP0"), nullptr);
+  EXPECT_EQ(form1->Tables().TextLineLabels.size(), 1u);
+  EXPECT_NE(Find("TW0"), nullptr);
+  EXPECT_NE(Button(1), nullptr);
+}
+
+// A result file that cannot be written is reported with its name, and the
+// victory screen follows so that the task can be finished.
+TEST_F(PlayerTest, UnwritableResultFileIsReportedAndTheVictoryScreenFollows) {
+  Picture("b.bmp", 40, 30);
+  Write("allbuttons.txt", {"*button1*name*b.bmp#", "*button1*clickALLGOOD*#victory^"});
+  Write("victorytexts.txt", {"*text1*string1*You won#"});
+  std::filesystem::create_directory(scratch / "mark for Quiz.txt");
+  Start();
+  Click(Button(1));
+  const std::vector<std::string> boxes = MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("\"mark for Quiz.txt\""), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("Access denied"), std::string::npos) << boxes[0];
+  ASSERT_EQ(form1->Tables().TextLineLabels.size(), 1u);
+  EXPECT_EQ(form1->Tables().TextLineLabels[0]->Caption(), "You won");
+}
+
 }  // namespace

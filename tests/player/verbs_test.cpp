@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/bass.h"
+#include "player/vostrel_serv_serv.h"
 #include "player_fixture.h"
 
 namespace {
@@ -316,6 +317,15 @@ TEST_F(Verbs, PauseCountAndArgument) {
     RunFirst("", c.action);
     EXPECT_EQ(player::PauseTenths, c.tenths) << c.action;
   }
+}
+
+TEST(Pause, SleepIsComputedWithoutOverflow) {
+  EXPECT_EQ(player::PauseMilliseconds(3), 300u);
+  EXPECT_EQ(player::PauseMilliseconds(0), 0u);
+  EXPECT_EQ(player::PauseMilliseconds(-5), 0u);
+  // Beyond the 32-bit range of milliseconds: no wrap to a few weeks or less.
+  EXPECT_EQ(player::PauseMilliseconds(99999999), 9999999900u);
+  EXPECT_EQ(player::PauseMilliseconds(2147483647), 214748364700u);
 }
 
 }  // namespace

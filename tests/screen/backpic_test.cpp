@@ -2,6 +2,9 @@
 // screen colour, tiles, big background, frames, pictures, corners, shapes,
 // intro sound and video, in both programs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/sysutils.h"
 #include "screen/vostrel_serv_URA.h"
 #include "screen/vostrel_serv_backpic.h"
+#include "support/shown_messages.h"
 #include "support/test_host.h"
 
 namespace {
@@ -56,12 +60,18 @@ TEST(ScreenColour, SetFromTheFileOrKept) {
   }
 }
 
-TEST(ScreenColour, BadColourAbandonsTheBuildBeforeAnything) {
-  TestHost host(Flavour::Player);
-  host.Task().Picture("fon.bmp", 50, 50);
-  host.Task().Write("allbackpictures.txt", {"*screencolor*notacolour#"});
-  EXPECT_THROW(screen::BuildMainScreen(host), vcl::EConvertError);
-  EXPECT_TRUE(host.Tables().FonTiles.empty());
+TEST(ScreenColour, BadColourIsShownAndTheBuildGoesOn) {
+  for (Flavour f : kBoth) {
+    TestHost host(f);
+    host.Task().Picture("fon.bmp", 50, 50);
+    host.Task().Write("allbackpictures.txt", {"*screencolor*notacolour#"});
+    const vcl::TColor before = host.Form1().Color();
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host));
+    EXPECT_EQ(shown.texts, std::vector<std::string>{"'notacolour' is not a valid integer value."});
+    EXPECT_EQ(host.Form1().Color(), before);
+    EXPECT_FALSE(host.Tables().FonTiles.empty());
+  }
 }
 
 // ----------------------------------------------------------------- tiles --
@@ -466,22 +476,31 @@ TEST(Pictures, KeyCaseOfTheNameLine) {
   }
 }
 
-TEST(Pictures, UndecodablePictureAbandonsTheRest) {
+TEST(Pictures, UndecodablePictureIsShownAndSkipped) {
   for (Flavour f : kBoth) {
     TestHost host(f, 1000, 700);
     host.Task().Picture("good.bmp", 20, 10);
     host.Task().WriteRaw("bad.bmp", "this is no picture");
+    host.Task().WriteRaw("bad.xyz", "no decoder at all");
     host.Task().Picture("cornerupleft.bmp", 20, 10);
     host.Task().Write("allbackpictures.txt", {"*picture1*name*good.bmp#", "*picture2*name*bad.bmp#",
-                                              "*picture3*name*good.bmp#", "*shape1*form*circle#", "*sound*good.bmp#"});
-    EXPECT_THROW(screen::BuildMainScreen(host), vcl::EInvalidGraphic) << FlavourName(f);
+                                              "*picture3*name*good.bmp#", "*picture4*name*bad.xyz#",
+                                              "*shape1*form*circle#", "*sound*good.bmp#"});
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host)) << FlavourName(f);
+    ASSERT_EQ(shown.texts.size(), 2u);
+    EXPECT_NE(shown.texts[0].find("bad.bmp"), std::string::npos) << shown.texts[0];
+    EXPECT_NE(shown.texts[1].find(".xyz"), std::string::npos) << shown.texts[1];
     const auto& p = host.Tables().Pictures;
-    ASSERT_EQ(p.size(), 1u);
+    ASSERT_EQ(p.size(), 3u);
     EXPECT_TRUE(p[0]);
-    EXPECT_NE(host.Find(f == Flavour::Designer ? "picture1" : "RIS0"), nullptr);
-    EXPECT_TRUE(host.Tables().Corners.empty());
-    EXPECT_TRUE(host.Tables().Shapes.empty());
-    EXPECT_TRUE(host.audioCalls.empty());
+    EXPECT_FALSE(p[1]);
+    EXPECT_TRUE(p[2]);
+    EXPECT_NE(host.Find(f == Flavour::Designer ? "picture3" : "RIS2"), nullptr);
+    EXPECT_EQ(host.Find(f == Flavour::Designer ? "picture2" : "RIS1"), nullptr);
+    EXPECT_EQ(host.Tables().Corners.size(), 4u);
+    EXPECT_EQ(host.Tables().Shapes.size(), 1u);
+    EXPECT_EQ(host.audioCalls.size(), 1u);
   }
 }
 
@@ -571,22 +590,22 @@ TEST(Shapes, CentredWithEqualisedSizeColoursAndFlags) {
   EXPECT_EQ(s[2]->Brush().Color(), vcl::TBrush().Color());
 }
 
-TEST(Shapes, BadColourLeavesTheShapeAsFarAsBuilt) {
+TEST(Shapes, BadColourIsShownAndTheShapeLeftOut) {
   for (Flavour f : kBoth) {
     TestHost host(f, 1000, 700);
     host.Task().Write("allbackpictures.txt",
                       {"*shape1*form*ellipse#*shape1*widthinpixels*80#*shape1*heightinpixels*40#*shape1visible*no# ",
                        "*shape1color*clBlue#*shape1pencolor*nocolour#", "*shape2*form*circle#", "*sound*x.wav#"});
     host.Task().WriteRaw("x.wav", "RIFF");
-    EXPECT_THROW(screen::BuildMainScreen(host), vcl::EConvertError);
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host));
+    EXPECT_EQ(shown.texts, std::vector<std::string>{"'nocolour' is not a valid integer value."});
     const auto& s = host.Tables().Shapes;
-    ASSERT_EQ(s.size(), 1u);
-    ExpectBox(s[0].get(), {0, 0, 80, 40}, "shape1");
-    EXPECT_EQ(s[0]->Brush().Color(), vcl::clBlue);
-    EXPECT_TRUE(s[0]->Visible());
-    EXPECT_EQ(s[0]->Name(), f == Flavour::Designer ? "" : "SHAP0");
-    EXPECT_EQ(TestHost::HandlersOf(*s[0]), 0u);
-    EXPECT_TRUE(host.audioCalls.empty());
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_FALSE(s[0]);
+    ASSERT_TRUE(s[1]);
+    EXPECT_EQ(s[1]->Name(), f == Flavour::Designer ? "shape2" : "SHAP1");
+    EXPECT_EQ(host.audioCalls.size(), 1u);
   }
 }
 
@@ -843,6 +862,73 @@ TEST(MainScreen, StackingOfEveryKind) {
         t.FrameTiles.back().get(), t.Pictures[0].get(), t.Pictures[1].get(), t.Corners[0].get(), t.Shapes[0].get()};
     for (size_t i = 1; i < order.size(); ++i)
       EXPECT_LT(host.StackIndex(order[i - 1]), host.StackIndex(order[i])) << FlavourName(f) << " " << i;
+  }
+}
+
+// ------------------------------------------------------ hostile entries --
+
+// Named pipes where files should be (an archive can carry them): nothing
+// waits on them. A description file that is a pipe reads as missing; a
+// picture that is a pipe is a missing picture.
+TEST(HostileEntries, PipesInTheTaskFolderNeverBlockTheBuild) {
+  for (Flavour f : kBoth) {
+    TestHost host(f, 1000, 700);
+    host.Task().Write("allbackpictures.txt", {"*picture1*name*pipe.bmp#", "*shape1*form*circle#"});
+    ASSERT_EQ(::mkfifo(host.Task().File("pipe.bmp").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(host.Task().File("fon.bmp").c_str(), 0644), 0);
+    screen::BuildMainScreen(host);
+    EXPECT_TRUE(host.Tables().Pictures.empty());
+    EXPECT_TRUE(host.Tables().FonTiles.empty());
+    EXPECT_EQ(host.Tables().Shapes.size(), 1u);
+    EXPECT_EQ(host.fileErrors, std::vector<std::string>{"pipe.bmp"}) << FlavourName(f);
+
+    std::filesystem::remove(host.Task().File("allbackpictures.txt"));
+    ASSERT_EQ(::mkfifo(host.Task().File("allbackpictures.txt").c_str(), 0644), 0);
+    host.Tables().Shapes.clear();
+    screen::BuildMainScreen(host);
+    EXPECT_TRUE(host.Tables().Shapes.empty());
+  }
+}
+
+TEST(HostileEntries, LinkLoopIsReportedWithTheFileName) {
+  TestHost host(Flavour::Player, 1000, 700);
+  std::filesystem::create_symlink("loop2.txt", host.Task().File("allbackpictures.txt"));
+  std::filesystem::create_symlink("allbackpictures.txt", host.Task().File("loop2.txt"));
+  try {
+    screen::BuildMainScreen(host);
+    ADD_FAILURE() << "no error";
+  } catch (const vcl::EInOutError& e) {
+    EXPECT_NE(e.Message().find(host.Task().File("allbackpictures.txt")), std::string::npos) << e.Message();
+  }
+}
+
+// A host whose playback cannot render the video, as the player's raises.
+class BrokenVideoHost : public TestHost {
+ public:
+  using TestHost::TestHost;
+  void PlayVideo() override {
+    TestHost::PlayVideo();
+    throw vcl::EVideoError("Cannot render \"" + VideoFileName + "\": no decoder for any of its streams");
+  }
+};
+
+TEST(Video, ARenderErrorIsShownAndTheBuildGoesOn) {
+  for (Flavour f : kBoth) {
+    BrokenVideoHost host(f, 1000, 700);
+    host.Task().WriteRaw("v.avi", "garbage");
+    host.Task().Picture("p.bmp", 20, 10);
+    host.Task().Write("allbackpictures.txt", {"*video*v.avi#", "*picture1*name*p.bmp#"});
+    host.Task().Write("victorypictures.txt", {"*video*v.avi#", "*picture1*name*p.bmp#", "*button1*name*p.bmp#"});
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildMainScreen(host)) << FlavourName(f);
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_NE(shown.texts[0].find("v.avi"), std::string::npos);
+    EXPECT_EQ(host.videoCalls.size(), 1u);
+    // The same on the Ura screen.
+    screen::MeasureReader reader(screen::KeyCase::Exact);
+    const screen::ScreenBuild ura = screen::UraScreenBuild(host, reader, host.Task().File("victorypictures.txt"));
+    EXPECT_NO_THROW(screen::PlaceScreenVideo(ura));
+    EXPECT_EQ(shown.texts.size(), 2u);
   }
 }
 

@@ -182,7 +182,7 @@ TEST(ReadInDivision, KeyCaseOfTheReader) {
 TEST(ReadInPixels, IntegerForms) {
   const std::pair<const char*, int> cases[] = {
       {"-20#", -20}, {"$10#", 16}, {"0x1F#", 31}, {"X10#", 16}, {" 1 2 #", 12}, {"+5#", 5},  {"12px#", 0},
-      {"#", 0},      {"", 0},      {"2147483647#", 2147483647}, {"2147483648#", 0},        {"7", 7},
+      {"#", 0},      {"", 0},      {"2147483647#", screen::kMeasureLimit}, {"2147483648#", 0},        {"7", 7},
   };
   for (const auto& [value, expected] : cases) {
     TaskDir dir;

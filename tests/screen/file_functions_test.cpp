@@ -194,9 +194,39 @@ TEST_F(FileFunctions, FailedRenameKeepsTheOldFile) {
     rename_fault::Scope fault({err, EIO});
     EXPECT_THROW(DeleteLinesNoCase(f, "me"), vcl::EInOutError);
     EXPECT_EQ(Content(), "keep\r\nme\r\n");
-    EXPECT_EQ(work.Read("timtim.tim"), "keep\r\n");  // the new content is not lost either
+    EXPECT_FALSE(work.Exists("timtim.tim"));  // no temporary file outlives the rewrite
     EXPECT_EQ(std::distance(fs::directory_iterator(task.Path()), fs::directory_iterator()), 1);
   }
+}
+
+TEST_F(FileFunctions, TempNameTakenByALinkIsRefused) {
+  const std::string f = File("keep\r\nme\r\n");
+  work.Write("victim.txt", "precious");
+  fs::create_symlink(work / "victim.txt", work / "timtim.tim");
+  EXPECT_THROW(DeleteLinesNoCase(f, "me"), vcl::EInOutError);
+  EXPECT_EQ(work.Read("victim.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink(work / "timtim.tim"));
+  EXPECT_EQ(Content(), "keep\r\nme\r\n");
+  EXPECT_FALSE(fs::is_symlink(task / "desc.txt"));
+  // An old plain file of that name (a run that was killed) is simply replaced.
+  fs::remove(work / "timtim.tim");
+  work.Write("timtim.tim", "left over");
+  DeleteLinesNoCase(f, "me");
+  EXPECT_EQ(Content(), "keep\r\n");
+  EXPECT_FALSE(work.Exists("timtim.tim"));
+}
+
+TEST_F(FileFunctions, RewriteKeepsTheModeAndRefusesReadOnlyFiles) {
+  const std::string f = File("a\r\nb\r\n");
+  ::chmod((task / "desc.txt").c_str(), 0640);
+  ReplaceLinesNoCase(f, "b", "c");
+  EXPECT_EQ(Content(), "a\r\nc\r\n");
+  EXPECT_EQ(fs::status(task / "desc.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0640));
+  ::chmod((task / "desc.txt").c_str(), 0444);
+  EXPECT_THROW(InsertLine(f, "x", 0), vcl::EInOutError);
+  EXPECT_EQ(Content(), "a\r\nc\r\n");
+  EXPECT_EQ(fs::status(task / "desc.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0444));
+  EXPECT_FALSE(work.Exists("timtim.tim"));
 }
 
 TEST(FileFunctionsAcrossFileSystems, RewriteFromAnotherFileSystem) {

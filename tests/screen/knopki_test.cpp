@@ -7,6 +7,7 @@
 #include "platform/sysutils.h"
 #include "screen/vostrel_serv_URA.h"
 #include "screen/vostrel_serv_knopki.h"
+#include "support/shown_messages.h"
 #include "support/test_host.h"
 
 namespace {
@@ -139,15 +140,22 @@ TEST(Buttons, KeyCaseAndMissingFile) {
   }
 }
 
-TEST(Buttons, UndecodablePictureKeepsTheEarlierButtons) {
-  TestHost host(Flavour::Player);
-  host.Task().Picture("b.bmp", 20, 10);
-  host.Task().WriteRaw("bad.png", "broken");
-  host.Task().Write("allbuttons.txt", {"*button1*name*b.bmp#", "*button2*name*bad.png#", "*button3*name*b.bmp#"});
-  EXPECT_THROW(screen::BuildButtons(host), vcl::EInvalidGraphic);
-  ASSERT_EQ(host.Tables().Buttons.size(), 1u);
-  EXPECT_EQ(host.Tables().Buttons[0]->Name(), "Nazhimalka1");
-  EXPECT_EQ(host.Find("Nazhimalka3"), nullptr);
+TEST(Buttons, UndecodablePictureIsShownAndThatButtonSkipped) {
+  for (Flavour f : kBoth) {
+    TestHost host(f);
+    host.Task().Picture("b.bmp", 20, 10);
+    host.Task().WriteRaw("bad.png", "broken");
+    host.Task().Write("allbuttons.txt", {"*button1*name*b.bmp#", "*button2*name*bad.png#", "*button3*name*b.bmp#"});
+    testsupport::ShownMessages shown;
+    EXPECT_NO_THROW(screen::BuildButtons(host));
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_NE(shown.texts[0].find("bad.png"), std::string::npos) << shown.texts[0];
+    const auto& b = host.Tables().Buttons;
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0]->Name(), "Nazhimalka1");
+    EXPECT_FALSE(b[1]);
+    EXPECT_EQ(b[2]->Name(), "Nazhimalka3");
+  }
 }
 
 TEST(Buttons, UraBuild) {

@@ -12,6 +12,7 @@
 #include "screen/vostrel_serv_URA.h"
 #include "screen/vostrel_serv_backpic.h"
 #include "screen/vostrel_serv_nadpisi.h"
+#include "support/shown_messages.h"
 #include "support/test_host.h"
 
 namespace {
@@ -344,14 +345,26 @@ TEST_P(TextsBothFlavours, MissingFileBuildsNothingAndEmptiesTheTables) {
   EXPECT_TRUE(host.fileErrors.empty());
 }
 
-TEST_P(TextsBothFlavours, BadColourStopsTheBuildAtThatLabel) {
+TEST_P(TextsBothFlavours, BadColourIsShownAndThatBlockLeftOut) {
   TestHost host(GetParam());
-  host.Task().Write("allbacktexts.txt", {"*text1*string1*ok#", "*text2*string1*bad# *text2color*notacolour#",
-                                         "*text3*string1*never#"});
-  EXPECT_THROW(screen::BuildTexts(host), vcl::EConvertError);
-  // Block 1 stays; block 2's label exists (not coloured); block 3 is not built.
-  EXPECT_EQ(host.Tables().TextLineLabels.size(), 2u);
-  EXPECT_EQ(host.TextLabelMap.size(), 2u);
+  host.Task().Write("allbacktexts.txt", {"*text1*string1*ok#", "*text2*string1*bad# *text2*string2*worse#",
+                                         "*text2color*notacolour#", "*text3*string1*still built#",
+                                         "*list1*string1*x# *list1fontcolor*nocolour#", "*list2*string1*y#"});
+  testsupport::ShownMessages shown;
+  EXPECT_NO_THROW(screen::BuildTextsAndLists(host));
+  EXPECT_EQ(shown.texts, (std::vector<std::string>{"'nocolour' is not a valid integer value.",
+                                                   "'notacolour' is not a valid integer value."}));
+  const auto& labels = host.Tables().TextLineLabels;
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0]->Caption(), "ok");
+  EXPECT_EQ(labels[1]->Caption(), "still built");
+  ASSERT_EQ(host.TextLabelMap.size(), 3u);
+  EXPECT_EQ(host.TextLabelMap[1].LabelCount, 0);
+  EXPECT_EQ(host.TextLabelMap[2].FirstLabel, 1);
+  const auto& lists = host.Tables().Lists;
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_FALSE(lists[0]);
+  EXPECT_TRUE(lists[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, TextsBothFlavours, ::testing::Values(Flavour::Designer, Flavour::Player),

@@ -11,6 +11,7 @@
 #include "screen/description.h"
 #include "screen/vostrel_serv_edits.h"
 #include "screen/vostrel_serv_nadpisi.h"
+#include "support/shown_messages.h"
 #include "support/test_host.h"
 
 namespace {
@@ -157,10 +158,14 @@ TEST_P(TextWindowsBothFlavours, MissingFileAndBadColour) {
 
   host.Task().Write("alltextwindows.txt", {"*textwindow1*text*a#", "*textwindow2*text*b# *textwindow2color*nocolour#",
                                            "*textwindow3*text*c#"});
-  EXPECT_THROW(screen::BuildTextWindows(host), vcl::EConvertError);
-  ASSERT_EQ(host.Tables().TextWindows.size(), 2u);
+  testsupport::ShownMessages shown;
+  EXPECT_NO_THROW(screen::BuildTextWindows(host));
+  EXPECT_EQ(shown.texts, std::vector<std::string>{"'nocolour' is not a valid integer value."});
+  ASSERT_EQ(host.Tables().TextWindows.size(), 3u);
   EXPECT_EQ(host.Tables().TextWindows[0]->Text(), "a");
-  EXPECT_EQ(host.Find(Designer() ? "textwindow3" : "TW2"), nullptr);
+  EXPECT_FALSE(host.Tables().TextWindows[1]);
+  EXPECT_EQ(host.Tables().TextWindows[2]->Text(), "c");
+  EXPECT_NE(host.Find(Designer() ? "textwindow3" : "TW2"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, TextWindowsBothFlavours, ::testing::Values(Flavour::Designer, Flavour::Player),

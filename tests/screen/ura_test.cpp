@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -19,6 +21,7 @@
 #include "screen/vostrel_serv_nadpisi.h"
 #include "support/scratch_folder.h"
 #include "support/test_host.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -213,14 +216,55 @@ TEST_F(UraSwitch, NestedRunningClicksAreKeptHidden) {
   EXPECT_TRUE(ura);
 }
 
-TEST_F(UraSwitch, ResultFileThatCannotBeWrittenLeavesTheMainScreen) {
+// A result file that cannot be written is reported with its name and the
+// reason, and the Ura screen follows: the task can still be finished.
+void ExpectReportedAndUraFollows(ClicksHost& host, const ScratchFolder& cwd, const std::string& reason) {
+  std::vector<std::string> shown;
+  vcl::SetModalResponder([&](const vcl::ModalRecord& r) { shown.push_back(r.text); });
+  {
+    write_fault::Scope full(reason == "Disk full" ? cwd.Path() : std::string("\x01none"), ENOSPC);
+    host.Victory = true;
+    EXPECT_NO_THROW(screen::ShowUraScreen(host, host.Tables().Buttons[0].get()));
+  }
+  vcl::SetModalResponder(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("\"mark for Pelmora.txt\""), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(reason), std::string::npos) << shown[0];
+  EXPECT_EQ(Alive(host.Tables().Shapes), 0);
+  EXPECT_FALSE(host.Tables().Buttons[0]->Visible());
+  EXPECT_FALSE(host.Tables().UraButtons.empty());
+  EXPECT_FALSE(std::filesystem::is_regular_file(cwd / "mark for Pelmora.txt"));
+}
+
+TEST_F(UraSwitch, ResultFileThatCannotBeWrittenIsReportedAndTheUraScreenFollows) {
   std::filesystem::create_directory(cwd / "mark for Pelmora.txt");
+  ExpectReportedAndUraFollows(host, cwd, "Access denied");
+}
+
+TEST_F(UraSwitch, ResultFileOnAFullDiskIsReportedAndTheUraScreenFollows) {
+  ExpectReportedAndUraFollows(host, cwd, "Disk full");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd.Path()), std::filesystem::directory_iterator()), 0);
+}
+
+TEST_F(UraSwitch, ResultFileLinkIsReplacedAndAnOldResultSurvivesAFullDisk) {
+  ScratchFolder elsewhere;
+  elsewhere.Write("victim.txt", "precious");
+  std::filesystem::create_symlink(elsewhere / "victim.txt", cwd / "mark for Pelmora.txt");
   host.Victory = true;
-  EXPECT_THROW(screen::ShowUraScreen(host, host.Tables().Buttons[0].get()), vcl::EInOutError);
-  EXPECT_EQ(Alive(host.Tables().Shapes), 1);
-  EXPECT_EQ(Alive(host.Tables().Buttons), 2);
-  EXPECT_TRUE(host.Tables().Buttons[0]->Visible());
-  EXPECT_TRUE(host.Tables().UraButtons.empty());
+  screen::ShowUraScreen(host, host.Tables().Buttons[0].get());
+  EXPECT_EQ(elsewhere.Read("victim.txt"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(cwd / "mark for Pelmora.txt"));
+  EXPECT_EQ(cwd.Read("mark for Pelmora.txt"), "5\r\n");
+
+  vcl::SetModalResponder([](const vcl::ModalRecord&) {});
+  {
+    write_fault::Scope full(cwd.Path(), ENOSPC);
+    host.Victory = false;
+    screen::ShowUraScreen(host, nullptr);
+  }
+  vcl::SetModalResponder(nullptr);
+  EXPECT_EQ(cwd.Read("mark for Pelmora.txt"), "5\r\n");  // the old result, not an empty file
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(UraResultFile, PlayerNames) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (build-fuzz/) and runs each
+# for a few seconds from seeds made of the demo task's description files.
+#   scripts/fuzz.sh [seconds per target, default 5]    (JOBS=n limits the build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-5}"
+build_dir=build-fuzz
+targets=(fuzz_line_readers fuzz_measures fuzz_action_lines)
+
+echo "== configuring $build_dir (clang, libFuzzer)"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPELMORA_FUZZ=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Seeds: every description file of the demo task behind the keys the readers
+# look for (a NUL byte ends the key).
+for t in "${targets[@]}"; do mkdir -p "$work/$t"; done
+n=0
+for f in examples/data_Pelmora/*.txt; do
+  for key in "*picture1*" "*button1*click*" "*text1*string1*" "*videoscreen" "#"; do
+    n=$((n + 1))
+    for t in "${targets[@]}"; do
+      { printf '%s\0' "$key"; cat "$f"; } > "$work/$t/seed$n"
+    done
+  done
+done
+# Action lines one by one as seeds of their own.
+n=0
+while IFS= read -r line; do
+  n=$((n + 1))
+  { printf '*button1*click*\0'; printf '%s' "$line"; } > "$work/fuzz_action_lines/line$n"
+done < <(grep -ah 'click' examples/data_Pelmora/*.txt || true)
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for t in "${targets[@]}"; do
+  echo "== fuzzing $t for ${seconds}s"
+  if ! "$build_dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -artifact_prefix="$build_dir/" "$work/$t" > "$work/$t.log" 2>&1; then
+    tail -n 60 "$work/$t.log" >&2
+    echo "== $t found a fault; the input is in $build_dir/" >&2
+    exit 1
+  fi
+  grep -a '^Done' "$work/$t.log" || true
+done
+echo "== fuzzing found nothing"
