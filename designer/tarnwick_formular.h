@@ -134,6 +134,7 @@ class TForm2 : public vcl::TForm {
   void ShowRaw(vcl::TEdit& cell, const std::string& file, const std::string& key);
   // The cells of the object rows.
   void MeasureCell(const std::string& obj, const std::string& file, const std::string& m, bool positionDblClick);
+  void FontCells(const std::string& obj, const std::string& file);
   void FlagCell(const std::string& obj, const std::string& file, const std::string& word, int column,
                 const std::string& hint);
   std::string FileOf(const char* mainScreenName) const;

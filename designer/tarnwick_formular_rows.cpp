@@ -340,6 +340,25 @@ void TForm2::FlagCell(const std::string& obj, const std::string& file, const std
 
 // ---- the object rows ----------------------------------------------------------------
 
+// The back colour, font, font colour and font size cells of a text block, a
+// list and a text window, in that order.
+void TForm2::FontCells(const std::string& obj, const std::string& file) {
+  const int w = FillInFormSize.Width;
+  vcl::TEdit* color = MakeCell(obj + "_color", 4, w / 20, vcl::clWhite, "BACK COLOR: double click", DblClick::Colour);
+  ShowColour(*color, file, "*" + obj + "color*", "clWhite", Paint::Background);
+  CountCell();
+  vcl::TEdit* font = MakeCell(obj + "_font", 5, w / 17, vcl::clSilver, "FONT", DblClick::Font);
+  ShowRaw(*font, file, "*" + obj + "font*");
+  CountCell();
+  vcl::TEdit* fontColor =
+      MakeCell(obj + "_fontcolor", 6, w / 20, vcl::clWhite, "FONT COLOR: double click", DblClick::Colour);
+  ShowColour(*fontColor, file, "*" + obj + "fontcolor*", "clBlack", Paint::Letters);
+  CountCell();
+  vcl::TEdit* fontSize = MakeCell(obj + "_fontsize", 7, w / 25, vcl::clWhite, "FONT SIZE", DblClick::None);
+  ShowFontSize(*fontSize, file, "*" + obj + "*fontsize*");
+  CountCell();
+}
+
 void TForm2::BuildPictureRows() {
   const int w = FillInFormSize.Width;
   for (int n = 1; n <= 50; ++n) {
@@ -362,7 +381,6 @@ void TForm2::BuildPictureRows() {
 }
 
 void TForm2::BuildTextRows() {
-  const int w = FillInFormSize.Width;
   for (int n = 1; n <= 100; ++n) {
     const std::string obj = "text" + std::to_string(n);
     const std::string file = FileOf("allbacktexts.txt");
@@ -380,24 +398,11 @@ void TForm2::BuildTextRows() {
     FlagCell(obj, file, "visible", 10, "VISIBLE");
     FlagCell(obj, file, "transparent", 9, "TRANSPARENT");
     FlagCell(obj, file, "bold", 8, "BOLD");
-    vcl::TEdit* color = MakeCell(obj + "_color", 4, w / 20, vcl::clWhite, "BACK COLOR: double click", DblClick::Colour);
-    ShowColour(*color, file, "*" + obj + "color*", "clWhite", Paint::Background);
-    CountCell();
-    vcl::TEdit* font = MakeCell(obj + "_font", 5, w / 17, vcl::clSilver, "FONT", DblClick::Font);
-    ShowRaw(*font, file, "*" + obj + "font*");
-    CountCell();
-    vcl::TEdit* fontColor =
-        MakeCell(obj + "_fontcolor", 6, w / 20, vcl::clWhite, "FONT COLOR: double click", DblClick::Colour);
-    ShowColour(*fontColor, file, "*" + obj + "fontcolor*", "clBlack", Paint::Letters);
-    CountCell();
-    vcl::TEdit* fontSize = MakeCell(obj + "_fontsize", 7, w / 25, vcl::clWhite, "FONT SIZE", DblClick::None);
-    ShowFontSize(*fontSize, file, "*" + obj + "*fontsize*");
-    CountCell();
+    FontCells(obj, file);
   }
 }
 
 void TForm2::BuildListRows() {
-  const int w = FillInFormSize.Width;
   for (int n = 1; n <= 10; ++n) {
     const std::string obj = "list" + std::to_string(n);
     const std::string file = FileOf("allbacktexts.txt");
@@ -412,19 +417,7 @@ void TForm2::BuildListRows() {
     MeasureCell(obj, file, "left", true);
     FlagCell(obj, file, "visible", 10, "VISIBLE");
     FlagCell(obj, file, "bold", 8, "BOLD");
-    vcl::TEdit* color = MakeCell(obj + "_color", 4, w / 20, vcl::clWhite, "BACK COLOR: double click", DblClick::Colour);
-    ShowColour(*color, file, "*" + obj + "color*", "clWhite", Paint::Background);
-    CountCell();
-    vcl::TEdit* font = MakeCell(obj + "_font", 5, w / 17, vcl::clSilver, "FONT", DblClick::Font);
-    ShowRaw(*font, file, "*" + obj + "font*");
-    CountCell();
-    vcl::TEdit* fontColor =
-        MakeCell(obj + "_fontcolor", 6, w / 20, vcl::clWhite, "FONT COLOR: double click", DblClick::Colour);
-    ShowColour(*fontColor, file, "*" + obj + "fontcolor*", "clBlack", Paint::Letters);
-    CountCell();
-    vcl::TEdit* fontSize = MakeCell(obj + "_fontsize", 7, w / 25, vcl::clWhite, "FONT SIZE", DblClick::None);
-    ShowFontSize(*fontSize, file, "*" + obj + "*fontsize*");
-    CountCell();
+    FontCells(obj, file);
   }
 }
 
@@ -443,19 +436,7 @@ void TForm2::BuildTextWindowRows() {
     MeasureCell(obj, file, "left", true);
     FlagCell(obj, file, "visible", 10, "VISIBLE");
     FlagCell(obj, file, "bold", 8, "BOLD");
-    vcl::TEdit* color = MakeCell(obj + "_color", 4, w / 20, vcl::clWhite, "BACK COLOR: double click", DblClick::Colour);
-    ShowColour(*color, file, "*" + obj + "color*", "clWhite", Paint::Background);
-    CountCell();
-    vcl::TEdit* font = MakeCell(obj + "_font", 5, w / 17, vcl::clSilver, "FONT", DblClick::Font);
-    ShowRaw(*font, file, "*" + obj + "font*");
-    CountCell();
-    vcl::TEdit* fontColor =
-        MakeCell(obj + "_fontcolor", 6, w / 20, vcl::clWhite, "FONT COLOR: double click", DblClick::Colour);
-    ShowColour(*fontColor, file, "*" + obj + "fontcolor*", "clBlack", Paint::Letters);
-    CountCell();
-    vcl::TEdit* fontSize = MakeCell(obj + "_fontsize", 7, w / 25, vcl::clWhite, "FONT SIZE", DblClick::None);
-    ShowFontSize(*fontSize, file, "*" + obj + "*fontsize*");
-    CountCell();
+    FontCells(obj, file);
     FlagCell(obj, file, "noborder", 13, "NO BORDER");
     vcl::TEdit* text = MakeCell(obj + "_text", 14, w / 17, vcl::clSilver, "INITIAL TEXT", DblClick::None);
     ShowRaw(*text, file, "*" + obj + "*text*");

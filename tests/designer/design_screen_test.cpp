@@ -100,7 +100,7 @@ class DesignScreen : public ::testing::Test {
 
 TEST_F(DesignScreen, FirstStartInAnEmptyFolderCreatesTheTaskFolderAndReportsEachMissingFile) {
   bool chooseOffered = false;
-  answer = [&](const vcl::ModalRecord& r) {
+  answer = [&](const vcl::ModalRecord&) {
     if (vcl::ModalHistory().size() == 1) chooseOffered = Form7->Button1->Visible();
     else EXPECT_FALSE(Form7->Button1->Visible());
   };
