@@ -12,9 +12,6 @@ namespace designer {
 
 namespace {
 
-// The temporary file of every rewrite, in the current directory.
-const char kTempFile[] = "timtim.tim";
-
 const ObjectKindInfo kKinds[] = {
     {"picture", "allbackpictures.txt", 50},   {"shape", "allbackpictures.txt", 30},
     {"textwindow", "alltextwindows.txt", 100}, {"text", "allbacktexts.txt", 50},
@@ -118,20 +115,6 @@ std::string WithoutObjectItems(const std::string& line, std::string_view low, st
 // Writes the lines to "timtim.tim", which then takes the file's place. The
 // temporary file is made afresh (nothing else of its name is followed or
 // overwritten) and never outlives the call.
-void WriteThroughTemp(const std::string& fileName, const std::vector<std::string>& lines) {
-  {
-    vcl::TextFileWriter writer(kTempFile, vcl::WriteMode::Fresh);
-    for (const std::string& line : lines) writer.WriteLine(line);
-    writer.Close();
-  }
-  try {
-    vcl::ReplaceFile(kTempFile, fileName);
-  } catch (...) {
-    vcl::DeleteFile(kTempFile);
-    throw;
-  }
-}
-
 std::string FileOfKind(const std::string& taskFolder, const std::string& screenCaption, const ObjectKindInfo& kind) {
   return taskFolder + MapFileToScreen(kind.mainFile, screenCaption);
 }
@@ -190,7 +173,7 @@ void DeleteObjectLines(const std::string& taskFolder, const std::string& screenC
     std::string rest = WithoutObjectItems(line, low, object);
     if (HoldsKeyOfAnotherObject(vcl::LowerCase(rest), object)) kept.push_back(std::move(rest));
   }
-  WriteThroughTemp(file, kept);
+  screen::WriteLinesThroughTemp(file, kept);
 }
 
 void CopyObjectLines(const std::string& fileName, const std::string& objectName, const std::string& newObjectName) {
@@ -206,7 +189,7 @@ void CopyObjectLines(const std::string& fileName, const std::string& objectName,
     if (p != std::string::npos) lines.push_back(RenamedAt(line, p, objectName.size(), newObjectName));
   }
   lines.push_back(SeparatorLine());
-  WriteThroughTemp(fileName, lines);
+  screen::WriteLinesThroughTemp(fileName, lines);
 }
 
 std::string CopyObjectToFreeNumber(const std::string& taskFolder, const std::string& screenCaption,
@@ -282,7 +265,7 @@ std::string AddObjectFromTemplate(const std::string& taskFolder, const std::stri
         for (const std::string& line : vcl::ReadAllLines(templateFile))
           if (IsTemplateLine(line, kind->kind)) lines.push_back(Renumbered(line, kind->kind, n));
         lines.push_back(SeparatorLine());
-        WriteThroughTemp(file, lines);
+        screen::WriteLinesThroughTemp(file, lines);
       }
     }
   }

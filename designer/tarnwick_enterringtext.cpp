@@ -9,6 +9,7 @@
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
+#include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 
 namespace designer {
@@ -18,8 +19,6 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
-// The temporary file of every rewrite, in the current directory.
-const char kTempFile[] = "timtim.tim";
 const char kTextWindowsFile[] = "alltextwindows.txt";
 
 // Typed button lines with these words are never stored: the hint line has them.
@@ -112,15 +111,6 @@ void InsertAs(std::vector<std::string>& lines, const std::string& line, int n) {
 }
 
 // The lines into "timtim.tim", which then takes the file's place in one step.
-void WriteThroughTemp(const std::string& fileName, const std::vector<std::string>& lines) {
-  {
-    vcl::TextFileWriter writer(kTempFile);
-    for (const std::string& line : lines) writer.WriteLine(line);
-    writer.Close();
-  }
-  vcl::ReplaceFile(kTempFile, fileName);
-}
-
 }  // namespace
 
 LinesKind LinesKindOf(const std::string& objectName) {
@@ -242,7 +232,7 @@ void WriteEditorLines(const std::string& taskFolder, const std::string& linesFil
     }
     changed = true;
   }
-  if (changed) WriteThroughTemp(linesFile, lines);
+  if (changed) screen::WriteLinesThroughTemp(linesFile, lines);
 }
 
 // ---- the window ----------------------------------------------------------------

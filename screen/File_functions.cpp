@@ -310,6 +310,15 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
 // of its name stands in the current directory is refused, never followed)
 // and does not outlive the rewrite, whether it succeeds or fails; the new
 // file keeps the old one's permissions, and a read-only file is refused.
+void PutTempInPlaceOf(const std::string& fileName) {
+  try {
+    vcl::ReplaceFile(kTempFile, fileName);
+  } catch (...) {
+    vcl::DeleteFile(kTempFile);
+    throw;
+  }
+}
+
 template <class Produce>
 void Rewrite(const std::string& fileName, Produce produce) {
   if (!vcl::FileExists(fileName)) return;
@@ -320,15 +329,19 @@ void Rewrite(const std::string& fileName, Produce produce) {
     writer.Close();
     reader.Close();
   }
-  try {
-    vcl::ReplaceFile(kTempFile, fileName);
-  } catch (...) {
-    vcl::DeleteFile(kTempFile);
-    throw;
-  }
+  PutTempInPlaceOf(fileName);
 }
 
 }  // namespace
+
+void WriteLinesThroughTemp(const std::string& fileName, const std::vector<std::string>& lines) {
+  {
+    vcl::TextFileWriter writer(kTempFile, vcl::WriteMode::Fresh);
+    for (const std::string& line : lines) writer.WriteLine(line);
+    writer.Close();
+  }
+  PutTempInPlaceOf(fileName);
+}
 
 std::string FindLine(const std::string& fileName, const std::string& key) {
   std::string result;

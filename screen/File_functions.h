@@ -24,6 +24,9 @@ void ReplaceLinesNoCase(const std::string& fileName, const std::string& key, con
 // Rewrites the file with every line equal to `line` ignoring case (not merely
 // containing it) replaced by NewLine as a whole.
 void ReplaceEqualLinesNoCase(const std::string& fileName, const std::string& line, const std::string& newLine);
+// Writes `lines` as the whole new text of the file (made when missing), through
+// the temporary file like every rewrite: the old file stays whole on failure.
+void WriteLinesThroughTemp(const std::string& fileName, const std::vector<std::string>& lines);
 void InsertLine(const std::string& fileName, const std::string& line, int n);
 
 // The player's answer matching: lines that contain the key once both are
