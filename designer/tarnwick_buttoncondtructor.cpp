@@ -250,20 +250,14 @@ std::string ActionLineBuilder::Finished() const { return screen::ReplaceAll("&&"
 namespace {
 
 vcl::TLabel* MakeLabel(vcl::TForm* form, const char* name, const std::string& caption, bool visible) {
-  auto* label = new vcl::TLabel(form);
-  label->SetName(name);
-  label->SetParent(form);
+  auto* label = vcl::MakeControl<vcl::TLabel>(form, name, visible);
   label->SetCaption(caption);
-  label->SetVisible(visible);
   return label;
 }
 
 vcl::TButton* MakeButton(vcl::TForm* form, const char* name, const std::string& caption, bool visible) {
-  auto* button = new vcl::TButton(form);
-  button->SetName(name);
-  button->SetParent(form);
+  auto* button = vcl::MakeControl<vcl::TButton>(form, name, visible);
   button->SetCaption(caption);
-  button->SetVisible(visible);
   return button;
 }
 

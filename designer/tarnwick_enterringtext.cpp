@@ -240,19 +240,14 @@ void WriteEditorLines(const std::string& taskFolder, const std::string& linesFil
 namespace {
 
 vcl::TLabel* MakeLabel(vcl::TForm* form, const char* name, bool wrap) {
-  auto* label = new vcl::TLabel(form);
-  label->SetName(name);
-  label->SetParent(form);
+  auto* label = vcl::MakeControl<vcl::TLabel>(form, name);
   label->SetWordWrap(wrap);
   return label;
 }
 
 vcl::TButton* MakeButton(vcl::TForm* form, const char* name, const char* caption, bool visible) {
-  auto* button = new vcl::TButton(form);
-  button->SetName(name);
-  button->SetParent(form);
+  auto* button = vcl::MakeControl<vcl::TButton>(form, name, visible);
   button->SetCaption(caption);
-  button->SetVisible(visible);
   return button;
 }
 

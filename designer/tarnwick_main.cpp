@@ -77,37 +77,19 @@ TForm1::TForm1(vcl::TComponent* owner) : screen::HostForm(owner, 12039936) {  //
   Font().SetHeight(-14);
   SetWindowState(vcl::TWindowState::wsMaximized);
 
-  auto* label = new vcl::TLabel(this);
-  label->SetName("Label1");
-  label->SetParent(this);
-  label->SetVisible(false);
+  auto* label = vcl::MakeControl<vcl::TLabel>(this, "Label1", false);
   label->Font().SetName("Arial");
   label->Font().SetHeight(-33);
   label->Font().SetStyle(vcl::fsBold);
   Label1 = label;
 
-  auto* clock = new vcl::TImage(this);
-  clock->SetName("ImageClock");
-  clock->SetParent(this);
-  ImageClock = clock;
+  ImageClock = vcl::MakeControl<vcl::TImage>(this, "ImageClock");
 
-  auto* time = new vcl::TLabel(this);
-  time->SetName("LabelTime");
-  time->SetParent(this);
-  time->SetVisible(false);
-  LabelTime = time;
+  LabelTime = vcl::MakeControl<vcl::TLabel>(this, "LabelTime", false);
 
-  auto* shape = new vcl::TShape(this);
-  shape->SetName("ShapeServant");
-  shape->SetParent(this);
-  shape->SetVisible(false);
-  ShapeServant = shape;
+  ShapeServant = vcl::MakeControl<vcl::TShape>(this, "ShapeServant", false);
 
-  auto* list = new vcl::TListBox(this);
-  list->SetName("ListBox1");
-  list->SetParent(this);
-  list->SetVisible(false);
-  ListBox1 = list;
+  ListBox1 = vcl::MakeControl<vcl::TListBox>(this, "ListBox1", false);
 
   OnCreate = [this](vcl::TObject* s) { FormCreate(s); };
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };

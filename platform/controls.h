@@ -180,4 +180,15 @@ class TWinControl : public TControl {
   std::deque<TControl*> controls_;
 };
 
+// A control as a form's description makes it: owned and parented by `parent`,
+// with its component name, shown or hidden.
+template <class T>
+T* MakeControl(TWinControl* parent, const std::string& name, bool visible = true) {
+  T* control = new T(parent);
+  control->SetName(name);
+  control->SetParent(parent);
+  if (!visible) control->SetVisible(false);
+  return control;
+}
+
 }  // namespace vcl

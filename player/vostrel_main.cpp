@@ -54,35 +54,17 @@ TForm1::TForm1(vcl::TComponent* owner) : screen::HostForm(owner, vcl::clBlack) {
   Font().SetHeight(-14);
   SetWindowState(vcl::TWindowState::wsMaximized);
 
-  auto* clock = new vcl::TImage(this);  // an empty picture
-  clock->SetName("ImageClock");
-  clock->SetParent(this);
-  ImageClock = clock;
+  ImageClock = vcl::MakeControl<vcl::TImage>(this, "ImageClock");  // an empty picture
 
-  auto* time = new vcl::TLabel(this);
-  time->SetName("LabelTime");
-  time->SetParent(this);
-  time->SetVisible(false);
+  auto* time = vcl::MakeControl<vcl::TLabel>(this, "LabelTime", false);
   time->SetCaption(" min");
   LabelTime = time;
 
-  auto* list = new vcl::TListBox(this);
-  list->SetName("ListBox1");
-  list->SetParent(this);
-  list->SetVisible(false);
-  ListBox1 = list;
+  ListBox1 = vcl::MakeControl<vcl::TListBox>(this, "ListBox1", false);
 
-  auto* panel = new vcl::TWinControl(this);
-  panel->SetName("VideoPanel");
-  panel->SetParent(this);
-  panel->SetVisible(false);
-  VideoPanel = panel;
+  VideoPanel = vcl::MakeControl<vcl::TWinControl>(this, "VideoPanel", false);
 
-  auto* shape = new vcl::TShape(this);
-  shape->SetName("ShapeServant");
-  shape->SetParent(this);
-  shape->SetVisible(false);
-  ShapeServant = shape;
+  ShapeServant = vcl::MakeControl<vcl::TShape>(this, "ShapeServant", false);
 
   OnCreate = [this](vcl::TObject* s) { FormCreate(s); };
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };
