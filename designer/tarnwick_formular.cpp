@@ -274,9 +274,8 @@ void TForm2::AddObject(const std::string& kind) {
   if (!Form1) return;
   const std::string message = AddObjectFromTemplate(Form1->TaskFolder, ButtonScreen->Caption(), kind,
                                                     [](const std::string& text) { designer::ShowFileError(text); });
-  // The delete/copy dialog then shows `message` in its message mode, which
-  // comes with that dialog.
-  (void)message;
+  // Shown once the error window of a missing template has been closed.
+  if (Form3) Form3->ShowAsMessageBox(message);
 }
 
 void TForm2::text1Click(vcl::TObject*) { AddObject("text"); }
