@@ -387,4 +387,48 @@ TEST(DesignerProgram, CreatesItsSevenWindowsInOrderAndClosingTheDesignScreenEnds
   DesignState.clear();
 }
 
+TEST(DesignerProgram, ClosingTheDesignerShowsOneWindowPerUnknownActionWordThenEnds) {
+  ScratchFolder work;
+  work.EnterAsCurrentDir();
+  MakeTask(work);
+  const std::string first = "*button1*click*picture9#invisible^shape4&visible+";
+  const std::string second = "*button1*clickALLGOOD*list7#visible^";
+  work.Write("data_Pelmora/allbuttons.txt",
+             Lines({"*button1*name*up.png# *button1*leftinpixels*100# *button1*topinpixels*100#", first, second}));
+  DesignState.clear();
+  vcl::ClearModalHistory();
+  bool closing = false;
+  std::vector<std::string> atClose;  // the windows after the close box, in order
+  bool designScreenUp = true;        // the design screen still there at each of them
+  vcl::SetModalResponder([&](const vcl::ModalRecord& r) {
+    if (closing) {
+      atClose.push_back(r.text);
+      designScreenUp = designScreenUp && Form1 != nullptr;
+    }
+    if (r.form) r.form->Close();
+  });
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(vcl::ModalHistory().empty());
+    closing = true;
+    Form1->Close();
+  });
+  char arg0[] = "Tarnwick";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(ProgramMain(1, argv), 0);
+  const std::string noObject = "  " + Cp("Не существующий объект  ");
+  ASSERT_EQ(atClose.size(), 3u);
+  EXPECT_EQ(atClose[0].rfind(noObject + "picture9", 0), 0u) << atClose[0];
+  EXPECT_EQ(atClose[1].rfind(noObject + "shape4", 0), 0u) << atClose[1];
+  EXPECT_EQ(atClose[2].rfind(noObject + "list7", 0), 0u) << atClose[2];
+  EXPECT_NE(atClose[0].find(first), std::string::npos) << atClose[0];
+  EXPECT_NE(atClose[2].find(second), std::string::npos) << atClose[2];
+  EXPECT_TRUE(designScreenUp);
+  // Then the designer ends.
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(vcl::Application->ComponentCount(), 0);
+  vcl::SetModalResponder(nullptr);
+  vcl::ClearModalHistory();
+  DesignState.clear();
+}
+
 }  // namespace
