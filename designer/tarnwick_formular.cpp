@@ -303,6 +303,9 @@ void TForm2::SpButtonClick(vcl::TObject* sender) {
 void TForm2::LabelDblClick(vcl::TObject* sender) {
   auto* c = dynamic_cast<vcl::TControl*>(sender);
   if (!c || !Form3) return;
+  // Opened afresh for each object: a "DELETE" already asked for another
+  // object, or a message still shown, must not carry over to this one.
+  if (Form3->Visible()) Form3->Close();
   Form3->Label1->SetCaption(screen::TextBefore(c->Name(), "_xxx"));
   Form3->Show();
 }

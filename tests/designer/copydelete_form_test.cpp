@@ -150,6 +150,27 @@ TEST_F(CopyDeleteDialog, CopyWritesTheCopyUnderTheFreeNumberAndShowsItsMessage) 
   EXPECT_EQ(form3->Label2->Caption(), "ARE YOU SURE? (click again)");
 }
 
+TEST_F(CopyDeleteDialog, OpeningItForAnotherObjectStartsAfresh) {
+  Write("allbackpictures.txt", {"*picture1*name*a.bmp#", "*picture2*name*b.bmp#"});
+  Write("allobjectstocopy.txt", {"*picture1*name*new.bmp#"});
+  Open();
+  const std::string before = Read("allbackpictures.txt");
+  // DELETE asked for picture1, then the author turns to picture2: one click
+  // on DELETE only asks again.
+  OpenDialogFor("picture1");
+  Click(form3->ButtonDelete);
+  OpenDialogFor("picture2");
+  ExpectObjectMode();
+  Click(form3->ButtonDelete);
+  EXPECT_EQ(Read("allbackpictures.txt"), before);
+  EXPECT_EQ(form3->Label2->Caption(), "ARE YOU SURE? (click again)");
+  // The add menu's message still shown: the object dialog comes back whole.
+  form2->picture2->Click();
+  ASSERT_FALSE(form3->Label1->Visible());
+  OpenDialogFor("picture1");
+  ExpectObjectMode();
+}
+
 TEST_F(CopyDeleteDialog, CopyIsRefusedWithFiftyPictures) {
   std::vector<std::string> lines;
   for (int n = 1; n <= 50; ++n) lines.push_back("*picture" + std::to_string(n) + "*name*p.bmp#");
