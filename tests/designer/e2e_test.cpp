@@ -349,6 +349,8 @@ TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPl
     ASSERT_NE(design, 0u);
     ASSERT_TRUE(SendCloseBox(x.Display(), design));
     ASSERT_TRUE(run.Process().waitForFinished(60000));
+    EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.Process().exitCode(), 0);
     EXPECT_EQ(ReadFile(task + "alltextwindows.txt"), expected);
   }
 
