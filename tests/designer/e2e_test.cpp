@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,23 +20,28 @@
 #include "designer/tarnwick_template.h"
 #include "support/xserver.h"
 
-bool SendCloseBox(const QString& display, unsigned long window);  // player/e2e_x11.cpp
+// player/e2e_x11.cpp
+bool SendCloseBox(const QString& display, unsigned long window);
+bool ClientPlacement(const QString& display, unsigned long window, int& x, int& y, int& width, int& height,
+                     bool& maximised);
 int StackingPlace(const QString& display, unsigned long window);  // e2e_x11_stack.cpp
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// One of the programs (the designer unless told), started on `display` in `workDir`.
 class DesignerRun {
  public:
-  DesignerRun(const QString& display, const QString& workDir) : display_(display) {
+  DesignerRun(const QString& display, const QString& workDir, const char* program = "designer/Tarnwick")
+      : display_(display) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("XAUTHORITY");
     designer_.setProcessEnvironment(env);
     designer_.setWorkingDirectory(workDir);
-    designer_.setProgram(QString(PELMORA_BINARY_DIR) + "/designer/Tarnwick");
+    designer_.setProgram(QString(PELMORA_BINARY_DIR) + "/" + program);
     designer_.setProcessChannelMode(QProcess::ForwardedChannels);
     designer_.start();
   }
@@ -200,6 +206,173 @@ TEST(DesignerEndToEnd, ADragWithTheMouseWritesTheCellsThatRenewStores) {
   ASSERT_NE(design, 0u);
   ASSERT_TRUE(SendCloseBox(x.Display(), design));
   ASSERT_TRUE(run.Process().waitForFinished(60000));
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot of the whole X screen; null when it could not be taken.
+QImage Screenshot(const QString& display) {
+  QProcess import;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  import.setProcessEnvironment(env);
+  import.start("import", {"-window", "root", "png:-"});
+  if (!import.waitForFinished(60000)) {
+    import.kill();
+    import.waitForFinished(2000);
+    return {};
+  }
+  return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+bool Near(QRgb a, QColor b) {
+  return std::abs(qRed(a) - b.red()) <= 8 && std::abs(qGreen(a) - b.green()) <= 8 &&
+         std::abs(qBlue(a) - b.blue()) <= 8;
+}
+
+// Polls `done` every 100 ms until it holds or `limit` has passed.
+template <class Pred>
+bool WaitUntil(Pred done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The player's screen in pixels of its client area, which starts at the
+// screen's origin without a window manager.
+constexpr int kEditLeft = 100, kEditTop = 100, kEditWidth = 300;
+constexpr int kCheckLeft = 100, kCheckTop = 300, kCheckW = 120, kCheckH = 50;
+const QColor kCheckColour(0, 160, 0);
+
+// A task of one text window without right answers and one button that checks
+// it: only answers stored through the editor can win it.
+void MakeAnswerTask(const QString& task) {
+  ASSERT_TRUE(QDir().mkpath(task));
+  auto write = [&](const char* name, const std::string& bytes) {
+    QFile f(task + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  };
+  write("allbackpictures.txt", "*screencolor*clWhite#\r\n");
+  write("allbacktexts.txt", "");
+  write("allobjectstocopy.txt", "");
+  write("alltextwindows.txt", "*textwindow1*widthinpixels*" + std::to_string(kEditWidth) +
+                                  "# *textwindow1*leftinpixels*" + std::to_string(kEditLeft) +
+                                  "# *textwindow1*topinpixels*" + std::to_string(kEditTop) + "#\r\n");
+  write("allbuttons.txt", "*button1*name*check.png# *button1*leftinpixels*" + std::to_string(kCheckLeft) +
+                              "# *button1*topinpixels*" + std::to_string(kCheckTop) +
+                              "#\r\n*button1*click*textwindow1#checktext^+=LOST~\r\n"
+                              "*button1*clickALLGOOD*#VICTORY^\r\n");
+  write("victorypictures.txt", "*screencolor*clNavy#\r\n");
+  write("lostpictures.txt", "*screencolor*clMaroon#\r\n");
+  QImage check(kCheckW, kCheckH, QImage::Format_RGB32);
+  check.fill(kCheckColour);
+  ASSERT_TRUE(check.save(task + "check.png"));
+}
+
+// Rows of the fill-in form, 30 apart from 50 down in its client area: the
+// background, the big background, sound and video screen come first, then
+// (no pictures, texts or lists here) the text window. Its special button
+// stands at a thirteenth of the form's width, 24 by 25. The menu bar above
+// the client area is 19 high under Xvfb with the Liberation fonts; a miss of
+// a few pixels still lands on the button.
+constexpr int kTextWindowRowTop = 50 + 30 * 4;
+constexpr int kMenuBarHeight = 19;
+
+TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPlayerAcceptsOne) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_FAIL() << "Xvfb, xdotool and import are needed (scripts/setup.sh installs them)";
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString task = work.path() + "/data_Pelmora/";
+  ASSERT_NO_FATAL_FAILURE(MakeAnswerTask(task));
+  const std::string before = ReadFile(task + "alltextwindows.txt");
+
+  testsupport::XServer x;
+  ASSERT_TRUE(x.Ok());
+  {
+    DesignerRun run(x.Display(), work.path());
+    ASSERT_TRUE(run.Started());
+    const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", true);
+    ASSERT_NE(form2, 0u);
+    int fx = 0, fy = 0, fw = 0, fh = 0;
+    bool maximised = false;
+    ASSERT_TRUE(ClientPlacement(x.Display(), form2, fx, fy, fw, fh, maximised));
+    const int spX = fx + fw / 13 + 12, spY = fy + kMenuBarHeight + kTextWindowRowTop + 12;
+
+    // The rows are made when the form is first activated: the special button
+    // is pressed again until the editor shows.
+    unsigned long form4 = 0;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (form4 == 0 && std::chrono::steady_clock::now() < end) {
+      ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(spX), QString::number(spY), "click", "1"}));
+      WaitUntil([&] { return (form4 = run.FindWindow("^Form4$", false)) != 0; }, 3s);
+    }
+    ASSERT_NE(form4, 0u) << "the editor did not open from the text window's special button";
+    // Shown last, it lies over the fill-in form, where the clicks below land.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return StackingPlace(x.Display(), form4) > StackingPlace(x.Display(), form2); }, 10s));
+
+    // Its memo fills the middle; WRITE, 120 by 25, stands 8 in from its bottom left corner.
+    int ex = 0, ey = 0, ew = 0, eh = 0;
+    ASSERT_TRUE(ClientPlacement(x.Display(), form4, ex, ey, ew, eh, maximised));
+    const int buttonsTop = eh - 25 - 8;
+    ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(ex + ew / 2), QString::number(ey + buttonsTop - 30),
+                                  "click", "1"}));
+    ASSERT_TRUE(XDo(x.Display(), {"type", "--delay", "40", "Amsterdam"}));
+    ASSERT_TRUE(XDo(x.Display(), {"key", "Return"}));
+    ASSERT_TRUE(XDo(x.Display(), {"type", "--delay", "40", "New York"}));
+    ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(ex + 8 + 60), QString::number(ey + buttonsTop + 12),
+                                  "click", "1"}));
+
+    // WRITE puts the answers after the text window's line, in the memo's
+    // order, and closes the editor.
+    const std::string expected = before +
+                                 ">>>*textwindow1*rightanswer*Amsterdam#\r\n"
+                                 ">>>*textwindow1*rightanswer*New York#\r\n";
+    WaitUntil([&] { return ReadFile(task + "alltextwindows.txt") == expected; }, 20s);
+    EXPECT_EQ(ReadFile(task + "alltextwindows.txt"), expected);
+    EXPECT_TRUE(WaitUntil([&] { return run.FindWindow("^Form4$", false) == 0; }, 10s));
+
+    const unsigned long design = run.FindWindow("^TASK DESIGN", false);
+    ASSERT_NE(design, 0u);
+    ASSERT_TRUE(SendCloseBox(x.Display(), design));
+    ASSERT_TRUE(run.Process().waitForFinished(60000));
+    EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.Process().exitCode(), 0);
+    EXPECT_EQ(ReadFile(task + "alltextwindows.txt"), expected);
+  }
+
+  // The real player on the same folder takes the second answer, typed in
+  // another case with blanks around it, and the check wins.
+  DesignerRun player(x.Display(), work.path(), "player/Pelmora");
+  ASSERT_TRUE(player.Started());
+  ASSERT_NE(player.FindWindow("^PELMORA", true), 0u);
+  auto mainScreen = [&] {
+    const QImage shot = Screenshot(x.Display());
+    return !shot.isNull() && Near(shot.pixel(900, 800), Qt::white) &&
+           Near(shot.pixel(kCheckLeft + kCheckW / 2, kCheckTop + kCheckH / 2), kCheckColour);
+  };
+  ASSERT_TRUE(WaitUntil(mainScreen, 60s));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(kEditLeft + 20), QString::number(kEditTop + 8),
+                                "click", "1"}));
+  ASSERT_TRUE(XDo(x.Display(), {"type", "--delay", "40", " new york "}));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(kCheckLeft + kCheckW / 2),
+                                QString::number(kCheckTop + kCheckH / 2), "click", "1"}));
+  const QString mark = work.path() + "/mark for Pelmora.txt";
+  WaitUntil([&] { return !ReadFile(mark).empty(); }, 60s);
+  EXPECT_EQ(ReadFile(mark), "5\r\n");
 }
 
 }  // namespace
