@@ -233,7 +233,9 @@ TEST_F(CopyDeleteDialog, TheAddMenuShowsItsOutcomeAsAMessageBox) {
     EXPECT_FALSE(form3->ButtonCopy->Visible());
     EXPECT_TRUE(form3->Label2->Visible());
     EXPECT_EQ(form3->Label2->Caption(), c.message);
-    if (*c.file) EXPECT_TRUE(Has(Read(c.file), c.written)) << Read(c.file);
+    if (*c.file) {
+      EXPECT_TRUE(Has(Read(c.file), c.written)) << Read(c.file);
+    }
     if (c.templateThere) {
       EXPECT_TRUE(vcl::ModalHistory().empty());
     } else {
