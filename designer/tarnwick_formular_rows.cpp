@@ -311,20 +311,20 @@ void TForm2::BuildCornerRows() {
 void TForm2::MeasureCell(const std::string& obj, const std::string& file, const std::string& m,
                          bool positionDblClick) {
   const int w = FillInFormSize.Width;
-  struct Spec {
+  struct MeasureColumn {
     const char* word;
     int column;
     vcl::TColor background;
     const char* hint;
   };
-  static constexpr Spec kSpecs[] = {{"width", 0, vcl::clWhite, "WIDTH"},
-                                    {"height", 1, vcl::clSilver, "HEIGHT"},
-                                    {"top", 2, vcl::clWhite, "TOP"},
-                                    {"left", 3, vcl::clSilver, "LEFT"}};
-  for (const Spec& spec : kSpecs) {
-    if (m != spec.word) continue;
+  static constexpr MeasureColumn kColumns[] = {{"width", 0, vcl::clWhite, "WIDTH"},
+                                               {"height", 1, vcl::clSilver, "HEIGHT"},
+                                               {"top", 2, vcl::clWhite, "TOP"},
+                                               {"left", 3, vcl::clSilver, "LEFT"}};
+  for (const MeasureColumn& column : kColumns) {
+    if (m != column.word) continue;
     const bool place = m == "top" || m == "left";
-    vcl::TEdit* cell = MakeCell(obj + "_" + m, spec.column, w / 25, spec.background, spec.hint,
+    vcl::TEdit* cell = MakeCell(obj + "_" + m, column.column, w / 25, column.background, column.hint,
                                 positionDblClick ? DblClick::Position : DblClick::None);
     ShowMeasure(*cell, file, "*" + obj + "*" + m + "indivision*", "*" + obj + "*" + m + "inpixels*", place);
     CountCell();
