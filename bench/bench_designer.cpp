@@ -21,56 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/first_paint.h"
 #include "bench/full_task.h"
 #include "tests/support/xserver.h"
 
-namespace {
-
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::optional<double> TimeToFirstPaint(const QString& display, const QString& program, const QString& workDir,
-                                       const QString& watchedForm) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.remove("XAUTHORITY");
-  env.insert("PELMORA_BENCH_FIRST_PAINT", watchedForm);
-  env.insert("GST_PLUGIN_FEATURE_RANK",
-             "openalsink:NONE,pulsesink:NONE,jackaudiosink:NONE,oss4sink:NONE,osssink:NONE");
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(workDir);
-  p.setStandardErrorFile(QProcess::nullDevice());
-  const double start = NowMs();
-  p.start(program, {});
-  std::optional<double> result;
-  QByteArray out;
-  const double end = start + 60000;
-  while (NowMs() < end && p.state() != QProcess::NotRunning) {
-    p.waitForReadyRead(100);
-    out += p.readAllStandardOutput();
-    const int at = out.indexOf("first paint ");
-    if (at >= 0 && out.indexOf('\n', at) > at) {
-      result = out.mid(at + 12, out.indexOf('\n', at) - at - 12).toDouble() - start;
-      break;
-    }
-  }
-  if (!p.waitForFinished(20000)) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-  return result;
-}
-
-}  // namespace
+using benchstart::Median;
+using benchstart::TimeToFirstPaint;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

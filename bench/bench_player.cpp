@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/first_paint.h"
 #include "bench/full_task.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -42,16 +43,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double NowMs() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 const std::string kDemo = std::string(PELMORA_SOURCE_DIR) + "/examples/data_Pelmora/";
 const QString kPelmora = QString(PELMORA_BINARY_DIR) + "/player/Pelmora";
 const QString kBare = QString(PELMORA_BINARY_DIR) + "/bench/bare_window";
@@ -60,67 +51,9 @@ const QString kBare = QString(PELMORA_BINARY_DIR) + "/bench/bare_window";
 
 using testsupport::XServer;
 
-// What a start reports with its first paint: the time spent in each kind of
-// work (the player's probe) and the peak memory (both programs).
-struct Phases {
-  double lookups = 0, labels = 0, media = 0, activation = 0, paint = 0, peakKb = 0;
-};
-
-Phases ParsePhases(const QByteArray& line) {
-  Phases p;
-  const QList<QByteArray> words = line.simplified().split(' ');
-  for (int i = 1; i + 1 < words.size(); i += 2) {
-    const double v = words[i + 1].toDouble();
-    const QByteArray& k = words[i];
-    if (k == "lookups") p.lookups = v;
-    else if (k == "labels") p.labels = v;
-    else if (k == "media") p.media = v;
-    else if (k == "activation") p.activation = v;
-    else if (k == "paint") p.paint = v;
-    else if (k == "peak") p.peakKb = v;
-  }
-  return p;
-}
-
-// Starts `program` in `workDir` and returns the milliseconds from its start to
-// the first paint it reports; nothing when it reports none. `phases` gets what
-// the program reports beside it.
-std::optional<double> TimeToFirstPaint(const QString& display, const QString& program, const QString& workDir,
-                                       Phases* phases = nullptr) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.remove("XAUTHORITY");
-  env.insert("PELMORA_BENCH_FIRST_PAINT", "1");
-  env.insert("GST_PLUGIN_FEATURE_RANK",
-             "openalsink:NONE,pulsesink:NONE,jackaudiosink:NONE,oss4sink:NONE,osssink:NONE");
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(workDir);
-  p.setProcessChannelMode(QProcess::SeparateChannels);
-  p.setStandardErrorFile(QProcess::nullDevice());
-  const double start = NowMs();
-  p.start(program, {});
-  std::optional<double> result;
-  QByteArray out;
-  const double end = start + 60000;
-  while (NowMs() < end && p.state() != QProcess::NotRunning) {
-    p.waitForReadyRead(100);
-    out += p.readAllStandardOutput();
-    const int at = out.indexOf("first paint ");
-    if (at >= 0 && out.indexOf('\n', at) > at) {
-      result = out.mid(at + 12, out.indexOf('\n', at) - at - 12).toDouble() - start;
-      const int ph = out.indexOf("phases ");
-      if (phases && ph >= 0) *phases = ParsePhases(out.mid(ph, out.indexOf('\n', ph) - ph));
-      break;
-    }
-  }
-  if (!p.waitForFinished(20000)) {
-    p.kill();
-    p.waitForFinished(5000);
-  }
-  return result;
-}
+using Clock = std::chrono::steady_clock;
+using benchstart::Median;
+using benchstart::Phases;
 
 struct StartFigures {
   double full = 0, fullNoMedia = 0, mediaOnly = 0, empty = 0, bare = 0;
@@ -176,7 +109,7 @@ StartFigures MeasureStarts(int runs) {
   for (int i = -1; i < runs; ++i) {
     for (Variant& v : variants) {
       Phases phases;
-      const std::optional<double> t = TimeToFirstPaint(x.Display(), v.program, v.dir, &phases);
+      const std::optional<double> t = benchstart::TimeToFirstPaint(x.Display(), v.program, v.dir, "1", &phases);
       if (!t) {
         std::printf("no first paint from %s in %s\n", qPrintable(v.program), qPrintable(v.dir));
         return f;
