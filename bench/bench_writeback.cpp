@@ -1,10 +1,8 @@
 // "Renew" on the task that fills every limit of the main screen (full_task.h):
 // the write-back of every cell of its rows with no edit (nothing is written),
 // and with every object moved (every top and left cell in division form, so
-// each of them rewrites its file). Printed beside the reading of the values
-// that the rows show, which the row set-up does for the same cells (without
-// making any control).
-#include <QGuiApplication>
+// each of them rewrites its file). Printed beside the fill-in form's row
+// set-up of the same task, whose cells are the ones written back.
 
 #include <algorithm>
 #include <chrono>
@@ -18,10 +16,17 @@
 #include <vector>
 
 #include "bench/full_task.h"
+#include "designer/tarnwick_buttonacts.h"
+#include "designer/tarnwick_buttoncondtructor.h"
+#include "designer/tarnwick_copydelete_form.h"
+#include "designer/tarnwick_enterringtext.h"
+#include "designer/tarnwick_error.h"
 #include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_main.h"
 #include "designer/tarnwick_writeback.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "screen/Stroki_functions.h"
-#include "tests/support/row_cells.h"
 
 namespace {
 
@@ -48,11 +53,24 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
   return files;
 }
 
+// The cells of the fill-in form's rows as "Renew" takes them.
+std::vector<designer::PropertyCell> RowCells(const designer::TForm2& form) {
+  std::vector<designer::PropertyCell> cells;
+  for (int i = 0; i + 1 < form.RowEditCount && i < static_cast<int>(form.RowEdits.size()); ++i) {
+    const vcl::TEdit* e = form.RowEdits[static_cast<std::size_t>(i)];
+    cells.push_back({e->Name(), e->Text(), e->Visible()});
+  }
+  return cells;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
+  vcl::Application->Initialize(argc, argv);
+  vcl::SetModalResponder([](const vcl::ModalRecord& r) {
+    if (r.form) r.form->Close();
+  });
 
   std::string base = (fs::temp_directory_path() / "pelmora-bench-XXXXXX").string();
   if (!::mkdtemp(base.data())) return 1;
@@ -62,16 +80,31 @@ int main(int argc, char** argv) {
   fs::current_path(base + "/work");  // where "timtim.tim" goes
   benchtask::WriteFullTask(folder, false);
 
+  // The designer's windows on the task, the design screen left unbuilt: the
+  // rows are what is measured here.
+  designer::DesignState = designer::kInGame;
+  auto* form1 = new designer::TForm1(nullptr);
+  form1->SetWindowState(vcl::TWindowState::wsNormal);
+  form1->SetBounds(0, 0, 1600, 900);
+  form1->TaskFolder = folder;
+  auto* form2 = new designer::TForm2(nullptr);
+  std::vector<vcl::TComponent*> companions{new designer::TForm3(nullptr), new designer::TForm4(nullptr),
+                                           new designer::TForm5(nullptr), new designer::TForm6(nullptr),
+                                           new designer::TForm7(nullptr)};
+  form2->Show();
+
   const std::string caption = designer::kEditingMain;
   // The first "Renew" of untouched rows inserts the items that no line held
   // yet (empty sizes, flags); from then on the task is as "Renew" leaves it.
-  std::vector<designer::PropertyCell> cells = rowcells::RowCells(folder, caption);
+  std::vector<designer::PropertyCell> cells = RowCells(*form2);
   designer::WriteBackCells(folder, caption, cells);
-  cells = rowcells::RowCells(folder, caption);
+  form2->RebuildRows();
+  cells = RowCells(*form2);
   const auto before = Snapshot(folder);
 
   constexpr int runs = 9;
-  const double rows = MedianSeconds(runs, [&] { cells = rowcells::RowCells(folder, caption); });
+  const double rows = MedianSeconds(runs, [&] { form2->RebuildRows(); });
+  cells = RowCells(*form2);
   const double noEdit = MedianSeconds(runs, [&] {
     std::vector<designer::PropertyCell> c = cells;
     designer::WriteBackCells(folder, caption, c);
@@ -96,14 +129,19 @@ int main(int argc, char** argv) {
   });
 
   std::printf("write-back of the full task: %zu cells, %d top and left cells (median)\n", cells.size(), moves);
-  std::printf("  row values read (as the row set-up reads them)  %9.2f ms\n", rows * 1e3);
+  std::printf("  row set-up of the fill-in form                  %9.2f ms\n", rows * 1e3);
   std::printf("  write-back, no edit                            %9.2f ms   nothing written: %s\n", noEdit * 1e3,
               untouched ? "yes" : "NO");
   std::printf("  write-back, every object moved                 %9.2f ms   (%.2f ms per rewrite)\n", moved * 1e3,
               moved * 1e3 / std::max(moves, 1));
-  std::printf("  no edit / row values read                      %9.2f   (target below 1)\n", noEdit / rows);
-  std::printf("  every object moved / row values read           %9.2f\n", moved / rows);
+  std::printf("  no edit / row set-up                           %9.2f   (target below 1)\n", noEdit / rows);
+  std::printf("  every object moved / row set-up                %9.2f\n", moved / rows);
 
+  for (auto it = companions.rbegin(); it != companions.rend(); ++it) vcl::FreeAndNil(*it);
+  vcl::TComponent* f2 = form2;
+  vcl::FreeAndNil(f2);
+  vcl::TComponent* f1 = form1;
+  vcl::FreeAndNil(f1);
   fs::current_path(fs::temp_directory_path());
   std::error_code ec;
   fs::remove_all(base, ec);
