@@ -14,6 +14,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/bench_probe.h"
 #include "platform/media_private.h"
@@ -73,7 +75,54 @@ void Discard(const StreamRef& ref) {
   });
 }
 
+// In the media thread: a stream for `path`, loading, that fulfils `loaded`
+// once the media framework has decided about the file.
+void StartLoad(const std::shared_ptr<Stream*>& made, const std::shared_ptr<std::promise<media::LoadInfo>>& loaded,
+               const QString& path) {
+  auto* stream = new Stream;
+  *made = stream;
+  media::WatchLoad(&stream->player, loaded);
+  stream->player.setSource(QUrl::fromLocalFile(path));
+}
+
+// The one stream whose load was started ahead of its creation, if any.
+std::optional<media::Prepared<Stream>>& PreparedStream() {
+  static std::optional<media::Prepared<Stream>> prepared;
+  return prepared;
+}
+
+void DropPrepared() {
+  std::optional<media::Prepared<Stream>>& prepared = PreparedStream();
+  if (!prepared) return;
+  if (prepared->generation == media::Generation()) {
+    // Queued after the job that makes it, so the stream is there by then.
+    std::shared_ptr<Stream*> made = prepared->made;
+    media::Post([made] {
+      if (Stream* stream = *made) {
+        stream->player.pause();
+        QTimer::singleShot(250, stream, &QObject::deleteLater);
+      }
+    });
+  }
+  prepared.reset();
+}
+
+// The prepared stream when it is for this file as it is now; any other is
+// dropped.
+std::optional<media::Prepared<Stream>> TakePrepared(const QString& path) {
+  std::optional<media::Prepared<Stream>>& prepared = PreparedStream();
+  if (!prepared) return std::nullopt;
+  if (!prepared->For(path)) {
+    DropPrepared();
+    return std::nullopt;
+  }
+  std::optional<media::Prepared<Stream>> taken = std::move(prepared);
+  prepared.reset();
+  return taken;
+}
+
 void ReleaseAll() {
+  DropPrepared();
   SoundDevice& device = Device();
   for (auto& [handle, ref] : device.streams) Discard(ref);
   device.streams.clear();
@@ -112,19 +161,23 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   SoundDevice& device = Device();
   if (!device.open || memory || !fileName || offset != 0 || length != 0) return 0;
   const QString path = media::LocalPath(fileName);
+  std::optional<media::Prepared<Stream>> prepared = TakePrepared(path);
   if (!QFileInfo(path).isFile()) return 0;
 
-  auto made = std::make_shared<Stream*>(nullptr);
-  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
-  std::future<media::LoadInfo> decision = loaded->get_future();
-  const bool started = media::Run(
-      [made, loaded, path] {
-        auto* stream = new Stream;
-        *made = stream;
-        media::WatchLoad(&stream->player, loaded);
-        stream->player.setSource(QUrl::fromLocalFile(path));
-      },
-      kProbeTimeoutMs);
+  std::shared_ptr<Stream*> made;
+  std::future<media::LoadInfo> decision;
+  bool started = false;
+  if (prepared) {
+    made = prepared->made;
+    decision = std::move(prepared->decision);
+    // The job that made it runs before this one: once this has run, it is there.
+    started = media::Run([] {}, kProbeTimeoutMs);
+  } else {
+    made = std::make_shared<Stream*>(nullptr);
+    auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
+    decision = loaded->get_future();
+    started = media::Run([made, loaded, path] { StartLoad(made, loaded, path); }, kProbeTimeoutMs);
+  }
   if (!started) return 0;
   const StreamRef ref{*made, media::Generation()};
   media::LoadInfo info;
@@ -138,6 +191,26 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   if (device.nextHandle == 0) device.nextHandle = 1;
   device.streams.emplace(handle, ref);
   return handle;
+}
+
+void PrepareSoundFile(const std::string& fileName) {
+  if (!Device().open || fileName.empty()) return;
+  const QString path = media::LocalPath(fileName);
+  std::optional<media::Prepared<Stream>>& slot = PreparedStream();
+  if (slot && slot->For(path)) return;  // on its way already
+  DropPrepared();
+  const std::optional<media::FileStamp> stamp = media::StampOf(path);
+  if (!stamp) return;
+  media::Prepared<Stream> prepared;
+  prepared.path = path;
+  prepared.stamp = *stamp;
+  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
+  prepared.decision = loaded->get_future();
+  std::shared_ptr<Stream*> made = prepared.made;
+  media::Post([made, loaded, path] { StartLoad(made, loaded, path); });
+  prepared.generation = media::Generation();
+  if (prepared.generation == 0) return;
+  slot = std::move(prepared);
 }
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart) {

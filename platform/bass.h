@@ -4,6 +4,7 @@
 // their own and go on while the calling thread is busy.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace vcl {
 
@@ -20,6 +21,12 @@ bool BASS_Free();  // stops and frees every stream
 // length 0).
 HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t offset,
                               std::uint64_t length, std::uint32_t flags);
+// Not of the sound library: says that a stream for this file is likely to be
+// created soon, so that the media framework starts loading it now, beside the
+// caller's other work. The stream created later for the same, unchanged file
+// takes that load over; it decides and behaves exactly as without the hint.
+// A hint not taken up is dropped by the next one or by BASS_Free.
+void PrepareSoundFile(const std::string& fileName);
 bool BASS_ChannelPlay(HSTREAM handle, bool restart);  // a stopped stream goes on where it was
 bool BASS_ChannelStop(HSTREAM handle);
 bool BASS_StreamFree(HSTREAM handle);

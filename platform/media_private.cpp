@@ -1,7 +1,10 @@
 #include "platform/media_private.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <future>
@@ -148,6 +151,20 @@ void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> pro
 
 QString LocalPath(const std::string& cp1251Path) {
   return QString::fromStdString(ResolvePath(cp1251Path));
+}
+
+std::optional<FileStamp> StampOf(const QString& path) {
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modifiedSec = st.st_mtim.tv_sec;
+  stamp.modifiedNsec = st.st_mtim.tv_nsec;
+  stamp.changedSec = st.st_ctim.tv_sec;
+  stamp.changedNsec = st.st_ctim.tv_nsec;
+  return stamp;
 }
 
 }  // namespace vcl::media

@@ -15,6 +15,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vcl::media {
@@ -61,5 +62,34 @@ bool WaitFor(std::future<T>& future, int timeoutMs) {
 
 // The file on disk that a cp1251, possibly Windows-style, path names.
 QString LocalPath(const std::string& cp1251Path);
+
+// What tells one version of a file from another: a file replaced, rewritten
+// or touched since gets another stamp. Empty for what is not a regular file.
+struct FileStamp {
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOf(const QString& path);
+
+// A media object whose load was started ahead of the call that needs it: a
+// program that knows early which file it will open lets the media framework
+// load it meanwhile. The call that needs it takes it over only when it is
+// for the same file, unchanged, in the media thread that serves now; else it
+// is thrown away and the call loads the file as it would have anyway.
+template <class T>
+struct Prepared {
+  QString path;
+  FileStamp stamp;
+  unsigned generation = 0;
+  std::shared_ptr<T*> made = std::make_shared<T*>(nullptr);  // set by the job that makes it
+  std::future<LoadInfo> decision;
+
+  bool For(const QString& file) const {
+    if (file != path || generation != Generation()) return false;
+    const std::optional<FileStamp> now = StampOf(file);
+    return now && *now == stamp;
+  }
+};
 
 }  // namespace vcl::media

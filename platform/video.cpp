@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/bench_probe.h"
 #include "platform/cp1251.h"
@@ -156,6 +157,11 @@ struct FrameSlot {
     std::lock_guard<std::mutex> lock(mutex);
     ++count;
     frame = next;
+    HandOver(self);
+  }
+
+  // With the mutex held: lets the receiver's thread take the latest frame.
+  void HandOver(const std::shared_ptr<FrameSlot>& self) {
     if (pending || !receiver) return;
     pending = true;
     QMetaObject::invokeMethod(
@@ -180,13 +186,95 @@ struct FrameSlot {
     deliver = nullptr;
   }
 
+  // Binds a slot made without a receiver; a frame that came meanwhile is
+  // handed over as if it had come now.
+  void Attach(QObject* to, std::function<void(const QVideoFrame&)> handler, const std::shared_ptr<FrameSlot>& self) {
+    std::lock_guard<std::mutex> lock(mutex);
+    receiver = to;
+    deliver = std::move(handler);
+    if (count > 0) HandOver(self);
+  }
+
   int Count() {
     std::lock_guard<std::mutex> lock(mutex);
     return count;
   }
 };
 
+// In the media thread: a pipeline for `path`, loading, whose frames go to
+// `slot` and that fulfils `loaded` once the media framework has decided.
+void StartPipeline(const std::shared_ptr<Pipeline*>& made,
+                   const std::shared_ptr<std::promise<media::LoadInfo>>& loaded, const QString& path,
+                   const std::shared_ptr<FrameSlot>& slot) {
+  auto* p = new Pipeline;
+  *made = p;
+  // Straight from the renderer's thread into the slot.
+  QObject::connect(
+      &p->sink, &QVideoSink::videoFrameChanged, &p->sink,
+      [slot](const QVideoFrame& frame) { slot->Offer(frame, slot); }, Qt::DirectConnection);
+  media::WatchLoad(&p->player, loaded);
+  p->player.setSource(QUrl::fromLocalFile(path));
+}
+
+struct PreparedPipeline : media::Prepared<Pipeline> {
+  std::shared_ptr<FrameSlot> slot = std::make_shared<FrameSlot>();  // no receiver until taken over
+};
+
+// The one pipeline whose load was started ahead of its rendering, if any.
+std::optional<PreparedPipeline>& PreparedVideo() {
+  static std::optional<PreparedPipeline> prepared;
+  return prepared;
+}
+
+void DropPreparedVideo() {
+  std::optional<PreparedPipeline>& prepared = PreparedVideo();
+  if (!prepared) return;
+  if (prepared->generation == media::Generation()) {
+    // Queued after the job that makes it, so the pipeline is there by then.
+    std::shared_ptr<Pipeline*> made = prepared->made;
+    media::Post([made] {
+      if (Pipeline* p = *made) RetireLater(p, p->player);
+    });
+  }
+  prepared.reset();
+}
+
+// The prepared pipeline when it is for this file as it is now; any other is
+// dropped.
+std::optional<PreparedPipeline> TakePreparedPipeline(const QString& path) {
+  std::optional<PreparedPipeline>& prepared = PreparedVideo();
+  if (!prepared) return std::nullopt;
+  if (!prepared->For(path)) {
+    DropPreparedVideo();
+    return std::nullopt;
+  }
+  std::optional<PreparedPipeline> taken = std::move(prepared);
+  prepared.reset();
+  return taken;
+}
+
 }  // namespace
+
+void PrepareVideoFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  const QString path = media::LocalPath(fileName);
+  std::optional<PreparedPipeline>& slot = PreparedVideo();
+  if (slot && slot->For(path)) return;  // on its way already
+  DropPreparedVideo();
+  const std::optional<media::FileStamp> stamp = media::StampOf(path);
+  if (!stamp) return;
+  PreparedPipeline prepared;
+  prepared.path = path;
+  prepared.stamp = *stamp;
+  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
+  prepared.decision = loaded->get_future();
+  std::shared_ptr<Pipeline*> made = prepared.made;
+  std::shared_ptr<FrameSlot> frames = prepared.slot;
+  media::Post([made, loaded, path, frames] { StartPipeline(made, loaded, path, frames); });
+  prepared.generation = media::Generation();
+  if (prepared.generation == 0) return;
+  slot = std::move(prepared);
+}
 
 struct TFilterGraph::Impl {
   QObject context;  // lives in the user-interface thread: frames arrive queued here
@@ -210,37 +298,39 @@ struct TFilterGraph::Impl {
     return media::Run([p, job = std::move(job)] { job(*p); }, kCallTimeoutMs);
   }
 
-  // Makes the pipeline for `path` and gives it the file; false when the
-  // media thread did not take it in time.
-  bool Load(const QString& path, std::shared_ptr<std::promise<media::LoadInfo>> loaded) {
+  // Makes the pipeline for `path` (or takes over the one prepared for it) and
+  // gives it the file; nothing when the media thread did not take it in time.
+  std::optional<std::future<media::LoadInfo>> Load(const QString& path) {
     Release();
+    std::optional<PreparedPipeline> prepared = TakePreparedPipeline(path);
     source = path;
-    auto slot = std::make_shared<FrameSlot>();
-    slot->receiver = &context;
-    slot->deliver = [this](const QVideoFrame& frame) { OnFrame(frame); };
-    frames = slot;
-    auto made = std::make_shared<Pipeline*>(nullptr);
-    const bool started = media::Run(
-        [made, loaded, path, slot] {
-          auto* p = new Pipeline;
-          *made = p;
-          // Straight from the renderer's thread into the slot.
-          QObject::connect(
-              &p->sink, &QVideoSink::videoFrameChanged, &p->sink,
-              [slot](const QVideoFrame& frame) { slot->Offer(frame, slot); }, Qt::DirectConnection);
-          media::WatchLoad(&p->player, loaded);
-          p->player.setSource(QUrl::fromLocalFile(path));
-        },
-        kLoadTimeoutMs);
+    std::future<media::LoadInfo> decision;
+    std::shared_ptr<Pipeline*> made;
+    std::shared_ptr<FrameSlot> slot;
+    bool started = false;
+    if (prepared) {
+      slot = prepared->slot;
+      made = prepared->made;
+      decision = std::move(prepared->decision);
+      // The job that made it runs before this one: once this has run, it is there.
+      started = media::Run([] {}, kLoadTimeoutMs);
+    } else {
+      slot = std::make_shared<FrameSlot>();
+      made = std::make_shared<Pipeline*>(nullptr);
+      auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
+      decision = loaded->get_future();
+      started = media::Run([made, loaded, path, slot] { StartPipeline(made, loaded, path, slot); }, kLoadTimeoutMs);
+    }
     if (!started) {
       slot->Detach();
-      frames.reset();
       source.clear();
-      return false;
+      return std::nullopt;
     }
+    frames = slot;
+    slot->Attach(&context, [this](const QVideoFrame& frame) { OnFrame(frame); }, slot);
     pipeline = *made;
     mediaGeneration = media::Generation();
-    return true;
+    return decision;
   }
 
   void OnFrame(const QVideoFrame& frame) {
@@ -326,12 +416,10 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
   if (!info.exists()) throw EVideoError("Cannot render " + quoted + ": the file does not exist");
   if (!info.isFile()) throw EVideoError("Cannot render " + quoted + ": it is not a file");
 
-  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
-  std::future<media::LoadInfo> decision = loaded->get_future();
-  if (!impl_->Load(path, loaded))
-    throw EVideoError("Cannot render " + quoted + ": the media framework does not answer");
+  std::optional<std::future<media::LoadInfo>> decision = impl_->Load(path);
+  if (!decision) throw EVideoError("Cannot render " + quoted + ": the media framework does not answer");
   media::LoadInfo load;
-  if (media::WaitFor(decision, kLoadTimeoutMs)) load = decision.get();
+  if (media::WaitFor(*decision, kLoadTimeoutMs)) load = decision->get();
   if (load.result == media::LoadResult::Invalid) {
     impl_->Release();
     std::string message = "Cannot render " + quoted + ": not a media file, or no decoder for it";

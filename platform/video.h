@@ -45,6 +45,13 @@ class TFilterGraph : public TComponent {
   bool active_ = false;
 };
 
+// Says that a graph is likely to render this file soon, so that the media
+// framework starts loading it now, beside the caller's other work. The next
+// RenderFile of the same, unchanged file takes that load over; it decides and
+// behaves exactly as without the hint. A hint not taken up is dropped by the
+// next one or by a render of another file.
+void PrepareVideoFile(const std::string& fileName);
+
 // Black until its graph has a frame; the picture fills the whole window.
 class TVideoWindow : public TWinControl {
  public:

@@ -95,6 +95,10 @@ class BuilderHost {
   virtual void ShowFileError(const std::string& text) = 0;
   virtual void PlayAudio(const std::string& fileName) = 0;
   virtual void PlayVideo() = 0;
+  // The sound and the video (full paths; either may be empty) that the build
+  // now starting is going to play, so that their loading can start at once
+  // and go on beside the build. Only a hint: the plays decide as before.
+  virtual void PrepareMedia(const std::string& /*soundFile*/, const std::string& /*videoFile*/) {}
   // Whether a click of `control` is running now. Clicks nest while a "pause"
   // lets waiting messages through, so when the Ura screen replaces the screen
   // more than the clicked button may be in the middle of its click; those are

@@ -76,6 +76,11 @@ void HostForm::PlayAudio(const std::string& fileName) {
   if (SoundStream != 0) vcl::BASS_ChannelPlay(SoundStream, false);
 }
 
+void HostForm::PrepareMedia(const std::string& soundFile, const std::string& videoFile) {
+  if (!soundFile.empty()) vcl::PrepareSoundFile(soundFile);
+  if (!videoFile.empty()) vcl::PrepareVideoFile(videoFile);
+}
+
 namespace {
 
 int Centre(int outer, int inner) { return RoundHalfEven(static_cast<long double>(outer - inner) / 2); }

@@ -72,6 +72,7 @@ class HostForm : public vcl::TForm, public BuilderHost {
   void PlayAudio(const std::string& fileName) override;
   // Plays VideoFileName in VideoWindow1, a size of 0 taken from the video.
   void PlayVideo() override;
+  void PrepareMedia(const std::string& soundFile, const std::string& videoFile) override;
   vcl::TForm& Form1() override { return *this; }
   vcl::TImage& ImageServant() override { return *imageServant_; }
   vcl::TLabel& LabelServant() override { return *labelServant_; }

@@ -132,6 +132,7 @@ void BuildMainScreen(BuilderHost& host) {
   MeasureReader& reader = BackpicMeasures(host);
   reader.ClearCentre();
   const ScreenBuild b = MainScreenBuild(host, reader);
+  PrepareScreenMedia(b);
   const std::string colour = Value(b, "*screencolor*");
   if (!colour.empty()) BuildOrSkip([&] { host.Form1().SetColor(vcl::StringToColor(colour)); });
   BuildFonTiles(b);
@@ -520,6 +521,21 @@ void BuildShapes(const ScreenBuild& b) {
     host.AttachHandlers(kind, *shape, false, false);
     SetHint(host, *shape, kind, "");
   }
+}
+
+// The media files that PlayScreenSound and PlaceScreenVideo will play, when
+// they are there to play, told to the host before the rest of the build.
+void PrepareScreenMedia(const ScreenBuild& b) {
+  BuilderHost& host = b.host;
+  if (!vcl::FileExists(b.file)) return;
+  std::string sound = Value(b, "*sound*");
+  std::string video = Value(b, "*video*");
+  if (sound.empty() || !InTaskFolder(host, sound)) sound.clear();
+  else sound = host.TaskFolder + sound;
+  if (video.empty() || !InTaskFolder(host, video) || FlagSet(b.file, "*videoscreenvisible*no#"))
+    video.clear();
+  else video = host.TaskFolder + video;
+  if (!sound.empty() || !video.empty()) host.PrepareMedia(sound, video);
 }
 
 void PlayScreenSound(const ScreenBuild& b) {

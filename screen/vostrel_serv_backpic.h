@@ -89,6 +89,9 @@ void BuildFrames(const ScreenBuild& b);
 void BuildCorners(const ScreenBuild& b);
 void BuildPictures(const ScreenBuild& b);
 void BuildShapes(const ScreenBuild& b);
+// Tells the host which sound and video the screen will play, before the rest
+// of its build, so that they can load meanwhile.
+void PrepareScreenMedia(const ScreenBuild& b);
 void PlayScreenSound(const ScreenBuild& b);
 void PlaceScreenVideo(const ScreenBuild& b);
 

@@ -161,3 +161,30 @@ TEST(SoundDeviceTest, StreamsLiveBetweenInitAndFree) {
 }
 
 }  // namespace
+
+// A sound announced ahead plays as without the hint; one replaced after the
+// hint is judged as it is when the stream is created.
+TEST_F(SoundTest, FileAnnouncedAheadIsJudgedAsItIsWhenCreated) {
+  QTemporaryDir dir;
+  auto copy = [&](const char* fixture, const char* name) {
+    const QString to = dir.path() + "/" + name;
+    QFile::remove(to);
+    QFile::copy(QString::fromStdString(MediaFile(fixture)), to);
+    return to.toStdString();
+  };
+  const std::string good = copy("tone.wav", "intro.wav");
+  vcl::PrepareSoundFile(good);
+  const HSTREAM stream = vcl::BASS_StreamCreateFile(false, good.c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(vcl::BASS_ChannelPlay(stream, false));
+  EXPECT_TRUE(vcl::BASS_ChannelIsActive(stream));
+
+  const std::string spoiled = copy("tone.ogg", "second.wav");
+  vcl::PrepareSoundFile(spoiled);
+  copy("garbage.wav", "second.wav");
+  EXPECT_EQ(vcl::BASS_StreamCreateFile(false, spoiled.c_str(), 0, 0, 0), 0u);
+
+  // A hint for another file changes nothing of what is created.
+  vcl::PrepareSoundFile(copy("tone.mp3", "other.mp3"));
+  EXPECT_NE(vcl::BASS_StreamCreateFile(false, good.c_str(), 0, 0, 0), 0u);
+}

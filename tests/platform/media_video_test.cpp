@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
@@ -187,3 +189,42 @@ TEST(VideoTest, OwnerFreesTheGraphWhilePlaying) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies a fixture into `dir` under `name`; the full path.
+std::string CopyInto(const QString& dir, const char* fixture, const char* name) {
+  const QString to = dir + "/" + name;
+  QFile::remove(to);
+  QFile::copy(QString::fromStdString(MediaFile(fixture)), to);
+  return to.toStdString();
+}
+
+}  // namespace
+
+// A file announced ahead renders and plays as without the hint; one replaced
+// after the hint is judged as it is when rendered, not as it was announced.
+TEST(VideoTest, FileAnnouncedAheadIsJudgedAsItIsWhenRendered) {
+  QTemporaryDir dir;
+  vcl::TFilterGraph graph(nullptr);
+  graph.SetActive(true);
+
+  const std::string good = CopyInto(dir.path(), "clip_mpeg4.avi", "intro.avi");
+  vcl::PrepareVideoFile(good);
+  ASSERT_EQ(RenderError(graph, good), "");
+  int width = 0, height = 0;
+  EXPECT_TRUE(graph.GetVideoSize(width, height));
+  EXPECT_GT(width, 0);
+  graph.Play();
+  EXPECT_TRUE(WaitFor([&] { return graph.FramesSeen() > 1; }));
+
+  const std::string spoiled = CopyInto(dir.path(), "clip_mpeg4.avi", "second.avi");
+  vcl::PrepareVideoFile(spoiled);
+  CopyInto(dir.path(), "garbage.avi", "second.avi");
+  EXPECT_NE(RenderError(graph, spoiled).find("not a media file"), std::string::npos);
+
+  // A hint for another file changes nothing of what is rendered.
+  vcl::PrepareVideoFile(CopyInto(dir.path(), "clip_vp8.webm", "other.webm"));
+  EXPECT_EQ(RenderError(graph, good), "");
+  EXPECT_TRUE(graph.GetVideoSize(width, height));
+}

@@ -628,6 +628,40 @@ TEST(Sound, PlayedOrReported) {
   }
 }
 
+// The sound and video that the build will play are told to the host before
+// anything else is built; what it will not play is not told.
+TEST(Sound, MediaToldAheadOfTheBuild) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::pair<std::string, std::string> told;  // names in the task folder; "" none
+  };
+  const Case cases[] = {
+      {"both", {"*sound* intro.wav #", "*video*clip.mp4#"}, {"intro.wav", "clip.mp4"}},
+      {"video hidden", {"*sound*intro.wav#", "*video*clip.mp4#", "*videoscreenvisible*no#"}, {"intro.wav", ""}},
+      {"sound missing", {"*sound*gone.wav#", "*video*clip.mp4#"}, {"", "clip.mp4"}},
+      {"neither there", {"*sound*gone.wav#", "*video*gone.mp4#"}, {"", ""}},
+      {"no media", {"*screencolor*clRed#"}, {"", ""}},
+  };
+  for (Flavour f : kBoth) {
+    for (const Case& c : cases) {
+      TestHost host(f);
+      host.Task().WriteRaw("intro.wav", "RIFF");
+      host.Task().WriteRaw("clip.mp4", "....");
+      host.Task().Write("allbackpictures.txt", c.lines);
+      screen::BuildMainScreen(host);
+      auto full = [&](const std::string& name) { return name.empty() ? name : host.TaskFolder + name; };
+      if (c.told.first.empty() && c.told.second.empty()) {
+        EXPECT_TRUE(host.prepareCalls.empty()) << c.what;
+      } else {
+        ASSERT_EQ(host.prepareCalls.size(), 1u) << c.what;
+        EXPECT_EQ(host.prepareCalls[0].first, full(c.told.first)) << c.what;
+        EXPECT_EQ(host.prepareCalls[0].second, full(c.told.second)) << c.what;
+      }
+    }
+  }
+}
+
 // ----------------------------------------------------------------- video --
 
 struct VideoCase {

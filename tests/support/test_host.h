@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classes.h"
@@ -120,6 +121,9 @@ class TestHost : public screen::HostForm {
   }
   void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
   void PlayAudio(const std::string& fileName) override { audioCalls.push_back(fileName); }
+  void PrepareMedia(const std::string& soundFile, const std::string& videoFile) override {
+    prepareCalls.push_back({soundFile, videoFile});
+  }
   void PlayVideo() override {
     vcl::TVideoWindow& w = VideoWindow1();
     videoCalls.push_back({VideoFileName, w.Left(), w.Top(), w.Width(), w.Height()});
@@ -134,6 +138,7 @@ class TestHost : public screen::HostForm {
   // ---- what the builders did -----------------------------------------------
   std::vector<std::string> fileErrors;  // texts passed to ShowFileError
   std::vector<std::string> audioCalls;  // file names passed to PlayAudio
+  std::vector<std::pair<std::string, std::string>> prepareCalls;  // sound and video told ahead
   std::vector<VideoCall> videoCalls;    // one per PlayVideo
   std::vector<Attachment> attachments;  // one per AttachHandlers
   std::vector<std::string> events;      // handler runs: "click Nazhimalka1" ...
