@@ -165,23 +165,24 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   if (!QFileInfo(path).isFile()) return 0;
 
   std::shared_ptr<Stream*> made;
-  std::future<media::LoadInfo> decision;
+  std::future<media::LoadInfo> decision, probe;
   bool started = false;
   if (prepared) {
     made = prepared->made;
     decision = std::move(prepared->decision);
+    probe = std::move(prepared->probe);
     // The job that made it runs before this one: once this has run, it is there.
     started = media::Run([] {}, kProbeTimeoutMs);
   } else {
     made = std::make_shared<Stream*>(nullptr);
     auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
     decision = loaded->get_future();
+    probe = media::ProbeInBackground(path, kProbeTimeoutMs);
     started = media::Run([made, loaded, path] { StartLoad(made, loaded, path); }, kProbeTimeoutMs);
   }
   if (!started) return 0;
   const StreamRef ref{*made, media::Generation()};
-  media::LoadInfo info;
-  if (media::WaitFor(decision, kProbeTimeoutMs)) info = decision.get();
+  const media::LoadInfo info = media::Decide(probe, decision, kProbeTimeoutMs);
   if (info.result == media::LoadResult::Invalid ||
       (info.result == media::LoadResult::Loaded && !info.hasAudio)) {
     Discard(ref);
@@ -206,6 +207,7 @@ void PrepareSoundFile(const std::string& fileName) {
   prepared.stamp = *stamp;
   auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
   prepared.decision = loaded->get_future();
+  prepared.probe = media::ProbeInBackground(path, kProbeTimeoutMs);
   std::shared_ptr<Stream*> made = prepared.made;
   media::Post([made, loaded, path] { StartLoad(made, loaded, path); });
   prepared.generation = media::Generation();

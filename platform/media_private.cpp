@@ -153,6 +153,16 @@ QString LocalPath(const std::string& cp1251Path) {
   return QString::fromStdString(ResolvePath(cp1251Path));
 }
 
+LoadInfo Decide(std::future<LoadInfo>& probe, std::future<LoadInfo>& player, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (probe.valid() && probe.wait_until(end) == std::future_status::ready) {
+    const LoadInfo found = probe.get();
+    if (found.result != LoadResult::Undecided) return found;
+  }
+  if (player.valid() && player.wait_until(end) == std::future_status::ready) return player.get();
+  return LoadInfo{};
+}
+
 std::optional<FileStamp> StampOf(const QString& path) {
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -54,6 +54,16 @@ struct LoadInfo {
 // unusable, and then fulfils `promise` (once).
 void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> promise);
 
+// Finds out in a thread of its own, within timeoutMs, whether the file is a
+// media file and which kinds of stream in it have a decoder, without loading
+// any decoder: Loaded (with its kinds), Invalid (with the framework's reason),
+// or Undecided when it could not tell.
+std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs);
+
+// The decision about a file: the probe's when it could tell, else the full
+// player's; each waited for within timeoutMs in all.
+LoadInfo Decide(std::future<LoadInfo>& probe, std::future<LoadInfo>& player, int timeoutMs);
+
 // Waits at most timeoutMs for a promise fulfilled in the media thread.
 template <class T>
 bool WaitFor(std::future<T>& future, int timeoutMs) {
@@ -83,7 +93,8 @@ struct Prepared {
   FileStamp stamp;
   unsigned generation = 0;
   std::shared_ptr<T*> made = std::make_shared<T*>(nullptr);  // set by the job that makes it
-  std::future<LoadInfo> decision;
+  std::future<LoadInfo> decision;  // the full player's
+  std::future<LoadInfo> probe;
 
   bool For(const QString& file) const {
     if (file != path || generation != Generation()) return false;

@@ -268,6 +268,7 @@ void PrepareVideoFile(const std::string& fileName) {
   prepared.stamp = *stamp;
   auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
   prepared.decision = loaded->get_future();
+  prepared.probe = media::ProbeInBackground(path, kLoadTimeoutMs);
   std::shared_ptr<Pipeline*> made = prepared.made;
   std::shared_ptr<FrameSlot> frames = prepared.slot;
   media::Post([made, loaded, path, frames] { StartPipeline(made, loaded, path, frames); });
@@ -300,25 +301,30 @@ struct TFilterGraph::Impl {
 
   // Makes the pipeline for `path` (or takes over the one prepared for it) and
   // gives it the file; nothing when the media thread did not take it in time.
-  std::optional<std::future<media::LoadInfo>> Load(const QString& path) {
+  struct Decisions {
+    std::future<media::LoadInfo> player, probe;
+  };
+  std::optional<Decisions> Load(const QString& path) {
     Release();
     std::optional<PreparedPipeline> prepared = TakePreparedPipeline(path);
     source = path;
-    std::future<media::LoadInfo> decision;
+    Decisions decision;
     std::shared_ptr<Pipeline*> made;
     std::shared_ptr<FrameSlot> slot;
     bool started = false;
     if (prepared) {
       slot = prepared->slot;
       made = prepared->made;
-      decision = std::move(prepared->decision);
+      decision.player = std::move(prepared->decision);
+      decision.probe = std::move(prepared->probe);
       // The job that made it runs before this one: once this has run, it is there.
       started = media::Run([] {}, kLoadTimeoutMs);
     } else {
       slot = std::make_shared<FrameSlot>();
       made = std::make_shared<Pipeline*>(nullptr);
       auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
-      decision = loaded->get_future();
+      decision.player = loaded->get_future();
+      decision.probe = media::ProbeInBackground(path, kLoadTimeoutMs);
       started = media::Run([made, loaded, path, slot] { StartPipeline(made, loaded, path, slot); }, kLoadTimeoutMs);
     }
     if (!started) {
@@ -416,10 +422,9 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
   if (!info.exists()) throw EVideoError("Cannot render " + quoted + ": the file does not exist");
   if (!info.isFile()) throw EVideoError("Cannot render " + quoted + ": it is not a file");
 
-  std::optional<std::future<media::LoadInfo>> decision = impl_->Load(path);
+  std::optional<Impl::Decisions> decision = impl_->Load(path);
   if (!decision) throw EVideoError("Cannot render " + quoted + ": the media framework does not answer");
-  media::LoadInfo load;
-  if (media::WaitFor(*decision, kLoadTimeoutMs)) load = decision->get();
+  const media::LoadInfo load = media::Decide(decision->probe, decision->player, kLoadTimeoutMs);
   if (load.result == media::LoadResult::Invalid) {
     impl_->Release();
     std::string message = "Cannot render " + quoted + ": not a media file, or no decoder for it";

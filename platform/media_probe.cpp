@@ -1,0 +1,165 @@
+// Deciding whether a media file can be played without loading its decoders.
+//
+// A full player only knows a file once its decoders are loaded and have
+// prerolled; the first video decoder pulls in the big codec libraries, which
+// takes a good part of a second on a cold start. The question the callers ask
+// is narrower, the one a media graph answers when it is built: is this a
+// media file, and is there a decoder for its streams? That is answered here by
+// letting the framework's own automatic plugging recognise the file and split
+// it into its streams, stopping at each stream's decoder: the decoder is
+// chosen (so it exists) but not loaded.
+#include <gst/gst.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/media_private.h"
+
+namespace vcl::media {
+
+namespace {
+
+// The choices a decodebin autoplug-select handler returns.
+constexpr int kAutoplugTry = 0;
+constexpr int kAutoplugExpose = 1;
+
+struct Findings {
+  std::mutex mutex;
+  bool audio = false, video = false;  // a stream of that kind can be decoded
+};
+
+const char* MediaKind(GstCaps* caps) {
+  if (!caps || gst_caps_get_size(caps) == 0) return "";
+  return gst_structure_get_name(gst_caps_get_structure(caps, 0));
+}
+
+void Note(Findings& f, GstCaps* caps) {
+  const std::string kind = MediaKind(caps);
+  std::lock_guard<std::mutex> lock(f.mutex);
+  if (kind.rfind("audio/", 0) == 0) f.audio = true;
+  else if (kind.rfind("video/", 0) == 0 || kind.rfind("image/", 0) == 0) f.video = true;
+}
+
+// A decoder for the stream is there: noted, and the stream left undecoded.
+int OnAutoplugSelect(GstElement*, GstPad*, GstCaps* caps, GstElementFactory* factory, gpointer data) {
+  const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+  if (!klass || !g_strrstr(klass, "Decoder")) return kAutoplugTry;
+  Note(*static_cast<Findings*>(data), caps);
+  return kAutoplugExpose;
+}
+
+// Each stream that comes out goes to a sink that throws it away, so that the
+// splitting goes on to its end; a stream that needs no decoder counts here.
+void OnPadAdded(GstElement* decodebin, GstPad* pad, gpointer data) {
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (!caps) caps = gst_pad_query_caps(pad, nullptr);
+  const std::string kind = MediaKind(caps);
+  if (kind == "audio/x-raw" || kind == "video/x-raw") Note(*static_cast<Findings*>(data), caps);
+  if (caps) gst_caps_unref(caps);
+  GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+  if (!sink) return;
+  g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+  GstObject* parent = gst_object_get_parent(GST_OBJECT(decodebin));
+  if (!parent) {
+    gst_object_unref(sink);
+    return;
+  }
+  gst_bin_add(GST_BIN(parent), sink);
+  gst_object_unref(parent);
+  gst_element_sync_state_with_parent(sink);
+  GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+  gst_pad_link(pad, sinkPad);
+  gst_object_unref(sinkPad);
+}
+
+void OnNoMorePads(GstElement* decodebin, gpointer) {
+  gst_element_post_message(decodebin,
+                           gst_message_new_application(GST_OBJECT(decodebin), gst_structure_new_empty("probed")));
+}
+
+LoadInfo Probe(const QString& path, int timeoutMs) {
+  LoadInfo info;  // undecided unless found otherwise
+  if (!gst_init_check(nullptr, nullptr, nullptr)) return info;
+  GstElement* pipeline = gst_pipeline_new(nullptr);
+  GstElement* source = gst_element_factory_make("filesrc", nullptr);
+  GstElement* decodebin = gst_element_factory_make("decodebin", nullptr);
+  if (!pipeline || !source || !decodebin) {
+    for (GstElement* e : {pipeline, source, decodebin})
+      if (e) gst_object_unref(e);
+    return info;
+  }
+  Findings findings;
+  g_object_set(source, "location", QFile::encodeName(path).constData(), nullptr);
+  g_signal_connect(decodebin, "autoplug-select", G_CALLBACK(OnAutoplugSelect), &findings);
+  g_signal_connect(decodebin, "pad-added", G_CALLBACK(OnPadAdded), &findings);
+  g_signal_connect(decodebin, "no-more-pads", G_CALLBACK(OnNoMorePads), &findings);
+  gst_bin_add_many(GST_BIN(pipeline), source, decodebin, nullptr);
+  gst_element_link(source, decodebin);
+
+  GstBus* bus = gst_element_get_bus(pipeline);
+  bool done = gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE;
+  if (done) {
+    info.result = LoadResult::Invalid;
+    info.error = "the file cannot be opened";
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        bus, static_cast<GstClockTime>(left.count()),
+        static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION));
+    if (!message) break;
+    switch (GST_MESSAGE_TYPE(message)) {
+      case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        std::lock_guard<std::mutex> lock(findings.mutex);
+        if (!findings.audio && !findings.video) {
+          info.result = LoadResult::Invalid;
+          info.error = QString::fromUtf8(error ? error->message : "");
+        }
+        // An error after some streams were found leaves the question to the
+        // full player.
+        if (error) g_error_free(error);
+        done = true;
+        break;
+      }
+      case GST_MESSAGE_APPLICATION: {  // every stream found
+        std::lock_guard<std::mutex> lock(findings.mutex);
+        info.result = LoadResult::Loaded;
+        info.hasAudio = findings.audio;
+        info.hasVideo = findings.video;
+        done = true;
+        break;
+      }
+      default:
+        break;
+    }
+    gst_message_unref(message);
+  }
+  gst_object_unref(bus);
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+  return info;
+}
+
+}  // namespace
+
+std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs) {
+  auto promise = std::make_shared<std::promise<LoadInfo>>();
+  std::future<LoadInfo> result = promise->get_future();
+  try {
+    std::thread([promise, path, timeoutMs] { promise->set_value(Probe(path, timeoutMs)); }).detach();
+  } catch (const std::system_error&) {
+    promise->set_value(LoadInfo{});  // no thread to be had: undecided
+  }
+  return result;
+}
+
+}  // namespace vcl::media
