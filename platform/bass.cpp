@@ -144,6 +144,8 @@ bool BASS_Init(int /*device*/, std::uint32_t /*freq*/, std::uint32_t /*flags*/, 
   // says honestly that no device could be had.
   device.open = true;
   qAddPostRoutine(ReleaseAtExit);
+  // The sounds and videos that may follow are then decided sooner.
+  media::StartFrameworkInBackground();
   return !QMediaDevices::audioOutputs().isEmpty();
 }
 

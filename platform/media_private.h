@@ -60,6 +60,11 @@ void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> pro
 // or Undecided when it could not tell.
 std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs);
 
+// Starts the media framework (reading its plug-in registry) in a thread of
+// its own, so that the first file it is asked about need not wait for that.
+// Loads no plug-in.
+void StartFrameworkInBackground();
+
 // The decision about a file: the probe's when it could tell, else the full
 // player's; each waited for within timeoutMs in all.
 LoadInfo Decide(std::future<LoadInfo>& probe, std::future<LoadInfo>& player, int timeoutMs);

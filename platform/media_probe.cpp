@@ -151,6 +151,14 @@ LoadInfo Probe(const QString& path, int timeoutMs) {
 
 }  // namespace
 
+void StartFrameworkInBackground() {
+  try {
+    std::thread([] { gst_init_check(nullptr, nullptr, nullptr); }).detach();
+  } catch (const std::system_error&) {
+    // The first probe starts the framework itself.
+  }
+}
+
 std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs) {
   auto promise = std::make_shared<std::promise<LoadInfo>>();
   std::future<LoadInfo> result = promise->get_future();
