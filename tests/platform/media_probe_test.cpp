@@ -1,0 +1,95 @@
+// Telling whether a media file can be played from its streams and the
+// decoders at hand, without loading them: the same answer as the full
+// player's, for every kind of file the programs meet.
+#include <gtest/gtest.h>
+#include <gst/gst.h>
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoSink>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media_private.h"
+#include "support/media_files.h"
+
+namespace {
+
+using testsupport::MediaFile;
+using vcl::media::LoadInfo;
+using vcl::media::LoadResult;
+
+LoadInfo Probed(const std::string& file) {
+  std::future<LoadInfo> probe = vcl::media::ProbeInBackground(QString::fromStdString(file), 5000);
+  return probe.wait_for(std::chrono::seconds(8)) == std::future_status::ready ? probe.get() : LoadInfo{};
+}
+
+// What a whole player, decoders loaded, makes of the file.
+LoadInfo Played(const std::string& file) {
+  auto promise = std::make_shared<std::promise<LoadInfo>>();
+  std::future<LoadInfo> loaded = promise->get_future();
+  const QString path = QString::fromStdString(file);
+  vcl::media::Run(
+      [promise, path] {
+        auto* player = new QMediaPlayer(vcl::media::Context());
+        player->setAudioOutput(new QAudioOutput(player));
+        player->setVideoSink(new QVideoSink(player));
+        vcl::media::WatchLoad(player, promise);
+        player->setSource(QUrl::fromLocalFile(path));
+      },
+      3000);
+  return loaded.wait_for(std::chrono::seconds(8)) == std::future_status::ready ? loaded.get() : LoadInfo{};
+}
+
+void ExpectSameAnswer(const std::string& file) {
+  const LoadInfo probed = Probed(file), played = Played(file);
+  EXPECT_NE(probed.result, LoadResult::Undecided) << file;
+  EXPECT_EQ(probed.result, played.result) << file;
+  if (probed.result == LoadResult::Loaded) {
+    EXPECT_EQ(probed.hasAudio, played.hasAudio) << file;
+    EXPECT_EQ(probed.hasVideo, played.hasVideo) << file;
+  }
+}
+
+TEST(MediaProbeTest, SameAnswerAsTheFullPlayer) {
+  for (const char* name : {"tone.wav", "tone.mp3", "tone.ogg", "clip_h264_aac.mp4", "clip_mpeg1.mpg",
+                           "clip_mpeg4.avi", "clip_vp8.webm", "garbage.avi", "garbage.wav"})
+    ExpectSameAnswer(MediaFile(name));
+  const LoadInfo garbage = Probed(MediaFile("garbage.avi"));
+  EXPECT_EQ(garbage.result, LoadResult::Invalid);
+  EXPECT_FALSE(garbage.error.isEmpty());
+  const LoadInfo both = Probed(MediaFile("clip_h264_aac.mp4"));
+  EXPECT_TRUE(both.hasAudio);
+  EXPECT_TRUE(both.hasVideo);
+}
+
+// A machine without a decoder for the pictures: the sound of a video is still
+// there, the picture is not, as the full player finds it.
+TEST(MediaProbeTest, StreamWithoutDecoderDoesNotCount) {
+  ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
+  std::vector<GstElementFactory*> lowered;
+  GList* decoders = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER |
+                                                              GST_ELEMENT_FACTORY_TYPE_MEDIA_VIDEO,
+                                                          GST_RANK_NONE);
+  for (GList* f = decoders; f; f = f->next) {
+    auto* factory = GST_ELEMENT_FACTORY(f->data);
+    if (gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)) == GST_RANK_NONE) continue;
+    gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+    lowered.push_back(factory);
+  }
+  const LoadInfo probed = Probed(MediaFile("clip_h264_aac.mp4"));
+  EXPECT_EQ(probed.result, LoadResult::Loaded);
+  EXPECT_TRUE(probed.hasAudio);
+  EXPECT_FALSE(probed.hasVideo);
+  ExpectSameAnswer(MediaFile("clip_h264_aac.mp4"));
+  ExpectSameAnswer(MediaFile("clip_mpeg1.mpg"));  // a picture only
+  for (GstElementFactory* factory : lowered) gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_PRIMARY);
+  gst_plugin_feature_list_free(decoders);
+}
+
+}  // namespace
