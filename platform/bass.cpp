@@ -63,16 +63,19 @@ Stream* Find(HSTREAM handle) {
   return it->second.stream;
 }
 
+// In the media thread: paused first and deleted a moment later, since a
+// player torn down in the middle of handing over data can stall its thread
+// for a good part of a second.
+void RetireStream(Stream* stream) {
+  stream->player.pause();
+  QTimer::singleShot(250, stream, &QObject::deleteLater);
+}
+
 // Deletes a stream in its thread. One of a given-up thread is left alone.
 void Discard(const StreamRef& ref) {
   if (ref.generation != media::Generation()) return;
   Stream* stream = ref.stream;
-  // Paused first and deleted a moment later: a player torn down in the middle
-  // of handing over data can stall its thread for a good part of a second.
-  media::Post([stream] {
-    stream->player.pause();
-    QTimer::singleShot(250, stream, &QObject::deleteLater);
-  });
+  media::Post([stream] { RetireStream(stream); });
 }
 
 // In the media thread: a stream for `path`, loading, that fulfils `loaded`
@@ -91,38 +94,8 @@ std::optional<media::Prepared<Stream>>& PreparedStream() {
   return prepared;
 }
 
-void DropPrepared() {
-  std::optional<media::Prepared<Stream>>& prepared = PreparedStream();
-  if (!prepared) return;
-  if (prepared->generation == media::Generation()) {
-    // Queued after the job that makes it, so the stream is there by then.
-    std::shared_ptr<Stream*> made = prepared->made;
-    media::Post([made] {
-      if (Stream* stream = *made) {
-        stream->player.pause();
-        QTimer::singleShot(250, stream, &QObject::deleteLater);
-      }
-    });
-  }
-  prepared.reset();
-}
-
-// The prepared stream when it is for this file as it is now; any other is
-// dropped.
-std::optional<media::Prepared<Stream>> TakePrepared(const QString& path) {
-  std::optional<media::Prepared<Stream>>& prepared = PreparedStream();
-  if (!prepared) return std::nullopt;
-  if (!prepared->For(path)) {
-    DropPrepared();
-    return std::nullopt;
-  }
-  std::optional<media::Prepared<Stream>> taken = std::move(prepared);
-  prepared.reset();
-  return taken;
-}
-
 void ReleaseAll() {
-  DropPrepared();
+  media::DropPrepared(PreparedStream(), RetireStream);
   SoundDevice& device = Device();
   for (auto& [handle, ref] : device.streams) Discard(ref);
   device.streams.clear();
@@ -163,7 +136,7 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   SoundDevice& device = Device();
   if (!device.open || memory || !fileName || offset != 0 || length != 0) return 0;
   const QString path = media::LocalPath(fileName);
-  std::optional<media::Prepared<Stream>> prepared = TakePrepared(path);
+  std::optional<media::Prepared<Stream>> prepared = media::TakePrepared(PreparedStream(), path, RetireStream);
   if (!QFileInfo(path).isFile()) return 0;
 
   std::shared_ptr<Stream*> made;
@@ -201,20 +174,12 @@ void PrepareSoundFile(const std::string& fileName) {
   const QString path = media::LocalPath(fileName);
   std::optional<media::Prepared<Stream>>& slot = PreparedStream();
   if (slot && slot->For(path)) return;  // on its way already
-  DropPrepared();
-  const std::optional<media::FileStamp> stamp = media::StampOf(path);
-  if (!stamp) return;
+  media::DropPrepared(slot, RetireStream);
   media::Prepared<Stream> prepared;
-  prepared.path = path;
-  prepared.stamp = *stamp;
-  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
-  prepared.decision = loaded->get_future();
-  prepared.probe = media::ProbeInBackground(path, kProbeTimeoutMs);
-  std::shared_ptr<Stream*> made = prepared.made;
-  media::Post([made, loaded, path] { StartLoad(made, loaded, path); });
-  prepared.generation = media::Generation();
-  if (prepared.generation == 0) return;
-  slot = std::move(prepared);
+  auto start = [made = prepared.made, path](const std::shared_ptr<std::promise<media::LoadInfo>>& loaded) {
+    StartLoad(made, loaded, path);
+  };
+  if (media::BeginPrepare(prepared, path, kProbeTimeoutMs, start)) slot = std::move(prepared);
 }
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart) {

@@ -108,4 +108,49 @@ struct Prepared {
   }
 };
 
+// Starts preparing `path` into `prepared` (a Prepared<T> or one derived from
+// it): the probe, and `start(loaded)` posted to the media thread to make the
+// object and fulfil `loaded`. False when the file is not there or no media
+// thread could be had.
+template <class P, class Start>
+bool BeginPrepare(P& prepared, const QString& path, int timeoutMs, Start start) {
+  const std::optional<FileStamp> stamp = StampOf(path);
+  if (!stamp) return false;
+  prepared.path = path;
+  prepared.stamp = *stamp;
+  auto loaded = std::make_shared<std::promise<LoadInfo>>();
+  prepared.decision = loaded->get_future();
+  prepared.probe = ProbeInBackground(path, timeoutMs);
+  Post([start = std::move(start), loaded] { start(loaded); });
+  prepared.generation = Generation();
+  return prepared.generation != 0;
+}
+
+// Throws away what `slot` holds; `retire` gets the object in the media thread.
+template <class P, class Retire>
+void DropPrepared(std::optional<P>& slot, Retire retire) {
+  if (!slot) return;
+  if (slot->generation == Generation()) {
+    // Queued after the job that makes it, so the object is there by then.
+    Post([made = slot->made, retire] {
+      if (*made) retire(*made);
+    });
+  }
+  slot.reset();
+}
+
+// What `slot` holds when it is for this file as it is now; anything else in
+// it is thrown away.
+template <class P, class Retire>
+std::optional<P> TakePrepared(std::optional<P>& slot, const QString& path, Retire retire) {
+  if (!slot) return std::nullopt;
+  if (!slot->For(path)) {
+    DropPrepared(slot, retire);
+    return std::nullopt;
+  }
+  std::optional<P> taken = std::move(slot);
+  slot.reset();
+  return taken;
+}
+
 }  // namespace vcl::media

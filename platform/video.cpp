@@ -226,32 +226,7 @@ std::optional<PreparedPipeline>& PreparedVideo() {
   return prepared;
 }
 
-void DropPreparedVideo() {
-  std::optional<PreparedPipeline>& prepared = PreparedVideo();
-  if (!prepared) return;
-  if (prepared->generation == media::Generation()) {
-    // Queued after the job that makes it, so the pipeline is there by then.
-    std::shared_ptr<Pipeline*> made = prepared->made;
-    media::Post([made] {
-      if (Pipeline* p = *made) RetireLater(p, p->player);
-    });
-  }
-  prepared.reset();
-}
-
-// The prepared pipeline when it is for this file as it is now; any other is
-// dropped.
-std::optional<PreparedPipeline> TakePreparedPipeline(const QString& path) {
-  std::optional<PreparedPipeline>& prepared = PreparedVideo();
-  if (!prepared) return std::nullopt;
-  if (!prepared->For(path)) {
-    DropPreparedVideo();
-    return std::nullopt;
-  }
-  std::optional<PreparedPipeline> taken = std::move(prepared);
-  prepared.reset();
-  return taken;
-}
+void RetirePipeline(Pipeline* p) { RetireLater(p, p->player); }
 
 }  // namespace
 
@@ -260,21 +235,13 @@ void PrepareVideoFile(const std::string& fileName) {
   const QString path = media::LocalPath(fileName);
   std::optional<PreparedPipeline>& slot = PreparedVideo();
   if (slot && slot->For(path)) return;  // on its way already
-  DropPreparedVideo();
-  const std::optional<media::FileStamp> stamp = media::StampOf(path);
-  if (!stamp) return;
+  media::DropPrepared(slot, RetirePipeline);
   PreparedPipeline prepared;
-  prepared.path = path;
-  prepared.stamp = *stamp;
-  auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
-  prepared.decision = loaded->get_future();
-  prepared.probe = media::ProbeInBackground(path, kLoadTimeoutMs);
-  std::shared_ptr<Pipeline*> made = prepared.made;
-  std::shared_ptr<FrameSlot> frames = prepared.slot;
-  media::Post([made, loaded, path, frames] { StartPipeline(made, loaded, path, frames); });
-  prepared.generation = media::Generation();
-  if (prepared.generation == 0) return;
-  slot = std::move(prepared);
+  auto start = [made = prepared.made, path, frames = prepared.slot](
+                   const std::shared_ptr<std::promise<media::LoadInfo>>& loaded) {
+    StartPipeline(made, loaded, path, frames);
+  };
+  if (media::BeginPrepare(prepared, path, kLoadTimeoutMs, start)) slot = std::move(prepared);
 }
 
 struct TFilterGraph::Impl {
@@ -306,7 +273,7 @@ struct TFilterGraph::Impl {
   };
   std::optional<Decisions> Load(const QString& path) {
     Release();
-    std::optional<PreparedPipeline> prepared = TakePreparedPipeline(path);
+    std::optional<PreparedPipeline> prepared = media::TakePrepared(PreparedVideo(), path, RetirePipeline);
     source = path;
     Decisions decision;
     std::shared_ptr<Pipeline*> made;
