@@ -266,11 +266,13 @@ struct TFilterGraph::Impl {
     return media::Run([p, job = std::move(job)] { job(*p); }, kCallTimeoutMs);
   }
 
-  // Makes the pipeline for `path` (or takes over the one prepared for it) and
-  // gives it the file; nothing when the media thread did not take it in time.
+  // What decides about a rendered file: the full player, and the quick probe.
   struct Decisions {
     std::future<media::LoadInfo> player, probe;
   };
+
+  // Makes the pipeline for `path` (or takes over the one prepared for it) and
+  // gives it the file; nothing when the media thread did not take it in time.
   std::optional<Decisions> Load(const QString& path) {
     Release();
     std::optional<PreparedPipeline> prepared = media::TakePrepared(PreparedVideo(), path, RetirePipeline);
