@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <QFontMetrics>
-#include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/picture_cache_private.h"
 #include "platform/picture_decoders_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
@@ -148,37 +148,12 @@ TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 
 TPicture::~TPicture() = default;
 
-namespace {
-
-// The builders load each picture twice: into the measuring image for its
-// natural size, then into the object itself. The last decoded picture is
-// kept with the identity and modification time of its file, so the second
-// load of an unchanged file takes the same pixels without decoding them again.
-struct LastDecoded {
-  std::string disk;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  timespec modified{};
-  QByteArray format;
-  QImage image;
-
-  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-  bool Matches(const std::string& d, const struct stat& st, const QByteArray& f) const {
-    return !image.isNull() && d == disk && f == format && st.st_dev == device && st.st_ino == inode &&
-           st.st_size == size && Same(st.st_mtim, modified);
-  }
-};
-
-}  // namespace
-
 void TPicture::LoadFromFile(const std::string& path) {
   // The extension chooses the decoder, before the file is even opened.
   size_t sep = path.find_last_of("/\\");
   std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
   size_t dot = name.rfind('.');
   std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
-  QByteArray format = QByteArray::fromStdString(ext);
   const PictureDecoder decoder = DecoderForExtension(ext);
   if (decoder == PictureDecoder::None)
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
@@ -186,19 +161,23 @@ void TPicture::LoadFromFile(const std::string& path) {
   std::string disk = ResolvePath(path);
   // Only a regular file is opened: a pipe or a device would block the read.
   struct stat st;
-  if (::stat(disk.c_str(), &st) != 0 && errno == ELOOP)
+  const int found = ::stat(disk.c_str(), &st);
+  if (found != 0 && errno == ELOOP)
     throw Exception(Format("Cannot open file \"%s\". Too many levels of symbolic links", path));
-  if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (found != 0 || !S_ISREG(st.st_mode))
     throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
-  static LastDecoded last;
-  QImage image;
-  if (last.Matches(disk, st, format)) {
-    image = last.image;
-  } else {
-    image = DecodePicture(decoder, disk, ext);
+  // The file is read every time; its pixels are decoded again only when its
+  // bytes differ from every picture decoded before with its extension. A
+  // file too large to be kept is decoded as it is, and so is a damaged one,
+  // each time.
+  QByteArray bytes;
+  const bool kept = DecodedFromItsBytesAlone(ext) && st.st_size <= kPictureCacheBytes && ReadPictureFile(disk, bytes);
+  QImage image = kept ? PictureCache().Find(ext, bytes) : QImage();
+  if (image.isNull()) {
+    image = kept ? DecodePictureBytes(decoder, bytes, disk, ext) : DecodePicture(decoder, disk, ext);
     if (image.isNull())
       throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
-    last = LastDecoded{disk, st.st_dev, st.st_ino, st.st_size, st.st_mtim, format, image};
+    if (kept) PictureCache().Add(ext, bytes, image);
   }
   impl_->image = std::move(image);
   impl_->Reset();
