@@ -116,14 +116,18 @@ const QImage& TPicture::Impl::Transparent() {
     if (image.hasAlphaChannel()) {
       masked = image;
     } else {
-      // The colour of the bottom-left pixel is the transparent one.
-      masked = image.convertToFormat(QImage::Format_ARGB32);
-      QRgb key = masked.pixel(0, masked.height() - 1) | 0xFF000000u;
-      for (int y = 0; y < masked.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-        for (int x = 0; x < masked.width(); ++x)
-          if ((line[x] | 0xFF000000u) == key) line[x] = 0;
-      }
+      // The colour of the bottom-left pixel is the transparent one. Many
+      // objects often show one file: they share one such image.
+      masked = PictureCache().Masked(image, [](const QImage& opaque) {
+        QImage clear = opaque.convertToFormat(QImage::Format_ARGB32);
+        QRgb key = clear.pixel(0, clear.height() - 1) | 0xFF000000u;
+        for (int y = 0; y < clear.height(); ++y) {
+          auto* line = reinterpret_cast<QRgb*>(clear.scanLine(y));
+          for (int x = 0; x < clear.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+        }
+        return clear;
+      });
     }
   }
   return masked;

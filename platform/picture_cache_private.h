@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ class DecodedPictures {
   // extension (lower case); a null image when there is none.
   QImage Find(const std::string& ext, const QByteArray& bytes);
   void Add(const std::string& ext, const QByteArray& bytes, const QImage& image);
+  // `mask(image)`, the image with its transparent colour cleared: for a kept
+  // image (or one sharing its pixels) made once for all the pictures that
+  // show it, and kept beside it within the same bounds; for any other image
+  // made anew.
+  QImage Masked(const QImage& image, const std::function<QImage(const QImage&)>& mask);
 
   size_t Count();
   qsizetype Bytes();
@@ -32,9 +38,12 @@ class DecodedPictures {
     std::string ext;
     QByteArray bytes;
     QImage image;
-    qsizetype Cost() const { return bytes.size() + image.sizeInBytes(); }
+    QImage masked;  // once a picture showed the image with its transparent colour cleared
+    qsizetype Cost() const { return bytes.size() + image.sizeInBytes() + masked.sizeInBytes(); }
   };
   std::vector<Entry>::iterator Of(const std::string& ext, const QByteArray& bytes);  // under the lock
+  std::vector<Entry>::iterator Of(const QImage& image);                              // under the lock
+  void Keep(Entry entry);  // under the lock: the newest, once the oldest made room for it
   std::mutex mutex_;
   std::vector<Entry> entries_;  // the most recently used last
   qsizetype bytes_ = 0;

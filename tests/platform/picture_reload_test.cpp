@@ -216,4 +216,33 @@ TEST(DecodedPictures, StaysWithinItsCountAndBytesDroppingTheLeastRecentlyUsed) {
   EXPECT_EQ(cache.Count(), 2u);
 }
 
+TEST(DecodedPictures, AKeptImageIsMaskedOnceForAllThePicturesThatShowIt) {
+  QImage opaque(10, 4, QImage::Format_RGB32);
+  opaque.fill(qRgb(1, 2, 3));
+  int made = 0;
+  auto mask = [&](const QImage& img) {
+    ++made;
+    return img.convertToFormat(QImage::Format_ARGB32);
+  };
+  DecodedPictures cache(4, 1000);
+  cache.Add("bmp", "key", opaque);
+  const QImage shown = cache.Find("bmp", "key");
+  const QImage a = cache.Masked(shown, mask), b = cache.Masked(opaque, mask);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(a.cacheKey(), b.cacheKey());
+  EXPECT_EQ(cache.Bytes(), 3 + 2 * 160);
+  // An image not kept here, or whose mask does not fit the budget, is masked each time.
+  QImage other = opaque.copy();
+  cache.Masked(other, mask);
+  cache.Masked(other, mask);
+  EXPECT_EQ(made, 3);
+  DecodedPictures tight(4, 200);
+  tight.Add("bmp", "key", opaque);
+  tight.Masked(opaque, mask);
+  tight.Masked(opaque, mask);
+  EXPECT_EQ(made, 5);
+  EXPECT_EQ(tight.Bytes(), 163);
+  EXPECT_FALSE(tight.Find("bmp", "key").isNull());
+}
+
 }  // namespace
