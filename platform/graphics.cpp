@@ -170,12 +170,15 @@ void TPicture::LoadFromFile(const std::string& path) {
     throw Exception(Format("Cannot open file \"%s\". Too many levels of symbolic links", path));
   if (found != 0 || !S_ISREG(st.st_mode))
     throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
-  // The file is read every time; its pixels are decoded again only when its
-  // bytes differ from every picture decoded before with its extension. A
-  // file too large to be kept is decoded as it is, and so is a damaged one,
-  // each time.
+  // The file is read every time; it is decoded unless the pixels of exactly
+  // these bytes under this extension are still kept. A damaged file is
+  // decoded, and fails, each time. Pixels almost always take as many bytes
+  // as their file or more, so a file over half the budget could not be kept
+  // with its picture: it goes to its decoder as a file, as do the formats
+  // that read other files beside it.
   QByteArray bytes;
-  const bool kept = DecodedFromItsBytesAlone(ext) && st.st_size <= kPictureCacheBytes && ReadPictureFile(disk, bytes);
+  const bool kept =
+      DecodedFromItsBytesAlone(ext) && st.st_size <= kPictureCacheBytes / 2 && ReadPictureFile(disk, bytes);
   QImage image = kept ? PictureCache().Find(ext, bytes) : QImage();
   if (image.isNull()) {
     image = kept ? DecodePictureBytes(decoder, bytes, disk, ext) : DecodePicture(decoder, disk, ext);

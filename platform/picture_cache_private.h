@@ -51,9 +51,8 @@ class DecodedPictures {
   const qsizetype maxBytes_;
 };
 
-// The one the picture loader uses: room for a full-screen background and a
-// few dozen smaller pictures. A file larger than the whole budget is never
-// kept, so the loader does not even read it for a key.
+// The one the picture loader uses: room for a few full-screen backgrounds
+// and a few dozen smaller pictures.
 constexpr size_t kPictureCacheEntries = 48;
 constexpr qsizetype kPictureCacheBytes = qsizetype{32} << 20;
 DecodedPictures& PictureCache();
