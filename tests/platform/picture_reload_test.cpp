@@ -119,6 +119,16 @@ TEST_F(PictureReload, TheSameBytesUnderTwoNamesBothLoadAndTheExtensionStillChoos
   EXPECT_EQ(LoadError(Path("third.bmp")), message);
 }
 
+TEST_F(PictureReload, AnUnchangedPictureThatDrawsAFileBesideItFollowsThatFile) {
+  Save("inner.png", 4, 4, qRgb(200, 0, 0));
+  WriteBytes("outer.svg",
+             "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='8' "
+             "height='8'><image x='0' y='0' width='8' height='8' xlink:href='inner.png'/></svg>");
+  EXPECT_EQ(Rgb(Loaded(Path("outer.svg")), 6, 6), 0xC80000u);
+  Save("inner.png", 4, 4, qRgb(0, 0, 200));
+  EXPECT_EQ(Rgb(Loaded(Path("outer.svg")), 6, 6), 0x0000C8u);
+}
+
 TEST_F(PictureReload, ADamagedFileFailsWithItsMessageEveryTime) {
   const std::string file = Save("d.png", 9, 9, qRgb(1, 2, 3));
   const QByteArray good = Bytes(file);
