@@ -5,7 +5,8 @@
 namespace vcl {
 
 std::vector<DecodedPictures::Entry>::iterator DecodedPictures::Of(const std::string& ext, const QByteArray& bytes) {
-  return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.ext == ext && e.bytes == bytes; });
+  return std::find_if(entries_.begin(), entries_.end(),
+                      [&](const Entry& e) { return e.ext == ext && e.bytes == bytes; });
 }
 
 QImage DecodedPictures::Find(const std::string& ext, const QByteArray& bytes) {

@@ -114,7 +114,8 @@ TEST_F(PictureReload, TheSameBytesUnderTwoNamesBothLoadAndTheExtensionStillChoos
   EXPECT_EQ(a, b);
   EXPECT_EQ(Rgb(b, 1, 1), 0xFFFFFFu);
   EXPECT_EQ(Rgb(b, 5, 5), 0x0A141Eu);
-  const std::string message = "The picture file " + Path("third.bmp") + " is damaged or is not a valid picture of its type";
+  const std::string message =
+      "The picture file " + Path("third.bmp") + " is damaged or is not a valid picture of its type";
   EXPECT_EQ(LoadError(Path("third.bmp")), message);
   EXPECT_EQ(LoadError(Path("third.bmp")), message);
 }
@@ -156,7 +157,6 @@ TEST_F(PictureReload, WhatIsDrawnIsTheSameForAPictureDecodedAgainOrTakenAgain) {
     for (int x = 0; x < 16; ++x) source.setPixel(x, y, qRgb(x * 15, y * 20, x < 8 ? 40 : 0));
   ASSERT_TRUE(source.save(dir.filePath("s.png")));
   WriteBytes("copy.png", Bytes(Path("s.png")));
-  std::vector<TImage*> images;
   for (int i = 0; i < 3; ++i) {
     auto* img = new TImage(&form);
     img->SetParent(&form);
@@ -164,12 +164,12 @@ TEST_F(PictureReload, WhatIsDrawnIsTheSameForAPictureDecodedAgainOrTakenAgain) {
     img->SetStretch(true);
     img->SetTransparent(true);
     img->Picture().LoadFromFile(Path(i == 2 ? "copy.png" : "s.png"));
-    images.push_back(img);
   }
   const QImage shot = form.Impl()->client->grab().toImage();
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 32; ++x) {
-      const QRgb pixel = source.pixel(x / 2, y / 2) == source.pixel(0, 11) ? qRgb(255, 255, 255) : source.pixel(x / 2, y / 2);
+      const QRgb own = source.pixel(x / 2, y / 2);
+      const QRgb pixel = own == source.pixel(0, 11) ? qRgb(255, 255, 255) : own;
       for (int i = 0; i < 3; ++i) ASSERT_EQ(Rgb(shot, i * 40 + x, y), pixel & 0xFFFFFFu) << i << " " << x << "," << y;
     }
 }
