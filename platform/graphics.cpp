@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <QFontMetrics>
-#include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/picture_cache_private.h"
 #include "platform/picture_decoders_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
@@ -116,14 +116,18 @@ const QImage& TPicture::Impl::Transparent() {
     if (image.hasAlphaChannel()) {
       masked = image;
     } else {
-      // The colour of the bottom-left pixel is the transparent one.
-      masked = image.convertToFormat(QImage::Format_ARGB32);
-      QRgb key = masked.pixel(0, masked.height() - 1) | 0xFF000000u;
-      for (int y = 0; y < masked.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-        for (int x = 0; x < masked.width(); ++x)
-          if ((line[x] | 0xFF000000u) == key) line[x] = 0;
-      }
+      // The colour of the bottom-left pixel is the transparent one. Many
+      // objects often show one file: they share one such image.
+      masked = PictureCache().Masked(image, [](const QImage& opaque) {
+        QImage clear = opaque.convertToFormat(QImage::Format_ARGB32);
+        QRgb key = clear.pixel(0, clear.height() - 1) | 0xFF000000u;
+        for (int y = 0; y < clear.height(); ++y) {
+          auto* line = reinterpret_cast<QRgb*>(clear.scanLine(y));
+          for (int x = 0; x < clear.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+        }
+        return clear;
+      });
     }
   }
   return masked;
@@ -148,37 +152,12 @@ TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 
 TPicture::~TPicture() = default;
 
-namespace {
-
-// The builders load each picture twice: into the measuring image for its
-// natural size, then into the object itself. The last decoded picture is
-// kept with the identity and modification time of its file, so the second
-// load of an unchanged file takes the same pixels without decoding them again.
-struct LastDecoded {
-  std::string disk;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  timespec modified{};
-  QByteArray format;
-  QImage image;
-
-  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-  bool Matches(const std::string& d, const struct stat& st, const QByteArray& f) const {
-    return !image.isNull() && d == disk && f == format && st.st_dev == device && st.st_ino == inode &&
-           st.st_size == size && Same(st.st_mtim, modified);
-  }
-};
-
-}  // namespace
-
 void TPicture::LoadFromFile(const std::string& path) {
   // The extension chooses the decoder, before the file is even opened.
   size_t sep = path.find_last_of("/\\");
   std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
   size_t dot = name.rfind('.');
   std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
-  QByteArray format = QByteArray::fromStdString(ext);
   const PictureDecoder decoder = DecoderForExtension(ext);
   if (decoder == PictureDecoder::None)
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
@@ -186,19 +165,26 @@ void TPicture::LoadFromFile(const std::string& path) {
   std::string disk = ResolvePath(path);
   // Only a regular file is opened: a pipe or a device would block the read.
   struct stat st;
-  if (::stat(disk.c_str(), &st) != 0 && errno == ELOOP)
+  const int found = ::stat(disk.c_str(), &st);
+  if (found != 0 && errno == ELOOP)
     throw Exception(Format("Cannot open file \"%s\". Too many levels of symbolic links", path));
-  if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (found != 0 || !S_ISREG(st.st_mode))
     throw Exception(Format("Cannot open file \"%s\". No such file or directory", path));
-  static LastDecoded last;
-  QImage image;
-  if (last.Matches(disk, st, format)) {
-    image = last.image;
-  } else {
-    image = DecodePicture(decoder, disk, ext);
+  // The file is read every time; it is decoded unless the pixels of exactly
+  // these bytes under this extension are still kept. A damaged file is
+  // decoded, and fails, each time. Pixels almost always take as many bytes
+  // as their file or more, so a file over half the budget could not be kept
+  // with its picture: it goes to its decoder as a file, as do the formats
+  // that read other files beside it.
+  QByteArray bytes;
+  const bool kept =
+      DecodedFromItsBytesAlone(ext) && st.st_size <= kPictureCacheBytes / 2 && ReadPictureFile(disk, bytes);
+  QImage image = kept ? PictureCache().Find(ext, bytes) : QImage();
+  if (image.isNull()) {
+    image = kept ? DecodePictureBytes(decoder, bytes, disk, ext) : DecodePicture(decoder, disk, ext);
     if (image.isNull())
       throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
-    last = LastDecoded{disk, st.st_dev, st.st_ino, st.st_size, st.st_mtim, format, image};
+    if (kept) PictureCache().Add(ext, bytes, image);
   }
   impl_->image = std::move(image);
   impl_->Reset();

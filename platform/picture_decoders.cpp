@@ -397,35 +397,42 @@ PictureDecoder DecoderForExtension(const std::string& ext) {
 
 long long PictureLimitPixels() { return LimitBytes() / 4; }
 
+bool DecodedFromItsBytesAlone(const std::string& ext) { return ext != "svg" && ext != "svgz" && ext != "cut"; }
+
+bool ReadPictureFile(const std::string& disk, QByteArray& bytes) { return ReadWhole(disk, bytes); }
+
 QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext) {
+  if (decoder == PictureDecoder::Qt) {
+    QImageReader reader(QString::fromUtf8(disk), QByteArray::fromStdString(ext));
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    return reader.read();
+  }
+  QByteArray bytes;
+  if (decoder == PictureDecoder::None || !ReadWhole(disk, bytes)) return {};
+  return DecodePictureBytes(decoder, bytes, disk, ext);
+}
+
+QImage DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, const std::string& disk,
+                          const std::string& ext) {
   switch (decoder) {
     case PictureDecoder::Qt: {
-      QImageReader reader(QString::fromUtf8(disk), QByteArray::fromStdString(ext));
+      QBuffer buffer;
+      buffer.setData(bytes);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer, QByteArray::fromStdString(ext));
       reader.setAutoDetectImageFormat(false);
       reader.setAutoTransform(false);
       return reader.read();
     }
     case PictureDecoder::Magick: {
       auto coder = MagickCoders().find(ext);
-      QByteArray bytes;
-      if (coder == MagickCoders().end() || !ReadWhole(disk, bytes)) return {};
+      if (coder == MagickCoders().end()) return {};
       return DecodeWithMagick(bytes, coder->second, disk);
     }
-    case PictureDecoder::Rla: {
-      QByteArray bytes;
-      if (!ReadWhole(disk, bytes)) return {};
-      return DecodeRla(bytes);
-    }
-    case PictureDecoder::Emf: {
-      QByteArray bytes;
-      if (!ReadWhole(disk, bytes)) return {};
-      return DecodeEmf(bytes);
-    }
-    case PictureDecoder::Ghostscript: {
-      QByteArray bytes;
-      if (!ReadWhole(disk, bytes)) return {};
-      return DecodeWithGhostscript(bytes);
-    }
+    case PictureDecoder::Rla: return DecodeRla(bytes);
+    case PictureDecoder::Emf: return DecodeEmf(bytes);
+    case PictureDecoder::Ghostscript: return DecodeWithGhostscript(bytes);
     case PictureDecoder::None: break;
   }
   return {};

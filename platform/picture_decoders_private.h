@@ -24,4 +24,18 @@ long long PictureLimitPixels();
 // when the file is damaged, not of its type or larger than the limit.
 QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext);
 
+// Whether the picture of a file with this extension follows from the file's
+// bytes alone. Not so for an SVG, which may draw other files it names beside
+// it, nor for a Dr. Halo CUT, whose palette is the file of its name beside it.
+bool DecodedFromItsBytesAlone(const std::string& ext);
+
+// The whole file as the decoders read it; false when it cannot be read, is
+// empty, or is larger than any picture within the limit could reasonably be.
+bool ReadPictureFile(const std::string& disk, QByteArray& bytes);
+
+// DecodePicture for a file already read whole into `bytes` (`disk` is its
+// path, for the files beside it that some formats take).
+QImage DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, const std::string& disk,
+                          const std::string& ext);
+
 }  // namespace vcl
