@@ -1,6 +1,7 @@
 #include "platform/stdctrls.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/bench_probe.h"
@@ -42,7 +44,60 @@ QString Shown(const QString& raw) {
   return out;
 }
 
-int LineWidth(const QFontMetrics& fm, const QString& raw) { return fm.horizontalAdvance(Shown(raw)); }
+// The width of texts as shown in one font. A text measures the same in the
+// same font every time, and label texts repeat: list items are measured one
+// by one through one label, the lines of blocks begin alike ("Line 1 of
+// ..."), a caption comes back. So the widths of short texts are kept per
+// font, for all labels; a bounded number of them (all are dropped when full).
+class LineWidths {
+ public:
+  explicit LineWidths(const QFont& font) : fm_(font), known_(KnownFor(font)) {}
+  const QFontMetrics& Metrics() const { return fm_; }
+  int operator()(const QString& raw) const {
+    if (raw.size() > kLongest) return fm_.horizontalAdvance(Shown(raw));
+    auto it = known_->widths.constFind(raw);
+    if (it != known_->widths.cend()) return *it;
+    Known& k = Store();
+    if (++k.count > kMostTexts) {
+      for (const auto& f : k.fonts) f->widths.clear();
+      known_->widths.clear();
+      k.count = 1;
+    }
+    const int w = fm_.horizontalAdvance(Shown(raw));
+    known_->widths.insert(raw, w);
+    return w;
+  }
+
+ private:
+  static constexpr qsizetype kLongest = 200;
+  static constexpr int kMostTexts = 4096, kMostFonts = 8;
+  struct Font {
+    QFont font;
+    QHash<QString, int> widths;
+  };
+  struct Known {
+    std::vector<std::shared_ptr<Font>> fonts;
+    int count = 0;
+  };
+  // Never destroyed: no font outlives the application that way.
+  static Known& Store() {
+    static Known* known = new Known;
+    return *known;
+  }
+  static std::shared_ptr<Font> KnownFor(const QFont& font) {
+    Known& k = Store();
+    for (const auto& f : k.fonts)
+      if (f->font == font) return f;
+    if (static_cast<int>(k.fonts.size()) >= kMostFonts) {
+      k.fonts.clear();
+      k.count = 0;
+    }
+    k.fonts.push_back(std::make_shared<Font>(Font{font, {}}));
+    return k.fonts.back();
+  }
+  QFontMetrics fm_;
+  std::shared_ptr<Font> known_;
+};
 
 // The lines of a caption, with the width of each as shown. Lines end at line
 // breaks; with word wrap, a line also ends before a word that would pass the
@@ -65,7 +120,7 @@ struct CaptionLines {
 // halving it. That is a few measurements of about a line each, near linear
 // in the paragraph's length (measuring the rest of the paragraph for every
 // line would be quadratic).
-void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, CaptionLines& out) {
+void WrapParagraph(const LineWidths& lineWidth, const QString& para, int width, CaptionLines& out) {
   const qsizetype n = para.size();
   // Where each word ends, with the blanks before it.
   std::vector<qsizetype> ends;
@@ -84,7 +139,7 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
     std::ptrdiff_t fit = first - 1, over = last + 1;
     int fitWidth = 0, firstWidth = -1, restWidth = -1;
     auto probe = [&](std::ptrdiff_t j) {
-      const int w = LineWidth(fm, para.mid(pos, ends[static_cast<std::size_t>(j)] - pos));
+      const int w = lineWidth(para.mid(pos, ends[static_cast<std::size_t>(j)] - pos));
       if (j == first) firstWidth = w;
       if (j == last) restWidth = w;
       if (w <= width) {
@@ -136,14 +191,14 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
   }
 }
 
-CaptionLines LabelLines(const QFontMetrics& fm, const QString& text, bool wordWrap, int width) {
+CaptionLines LabelLines(const LineWidths& lineWidth, const QString& text, bool wordWrap, int width) {
   const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
   CaptionLines out;
   for (const QString& para : paragraphs) {
     if (para.isEmpty() || !wordWrap)
-      out.Add(para, para.isEmpty() ? 0 : LineWidth(fm, para));
+      out.Add(para, para.isEmpty() ? 0 : lineWidth(para));
     else
-      WrapParagraph(fm, para, width, out);
+      WrapParagraph(lineWidth, para, width, out);
   }
   return out;
 }
@@ -151,16 +206,16 @@ CaptionLines LabelLines(const QFontMetrics& fm, const QString& text, bool wordWr
 }  // namespace
 
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width) {
-  QFontMetrics fm(font);
+  const LineWidths lineWidths(font);
   // An empty caption still measures one line (as a blank).
-  const CaptionLines lines = LabelLines(fm, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
+  const CaptionLines lines = LabelLines(lineWidths, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
   int w = 0;
   for (int lineWidth : lines.widths) w = std::max(w, lineWidth);
-  return QSize(w, static_cast<int>(lines.lines.size()) * fm.height());
+  return QSize(w, static_cast<int>(lines.lines.size()) * lineWidths.Metrics().height());
 }
 
 QStringList LabelTextLines(const QFont& font, const QString& text, bool wordWrap, int width) {
-  return LabelLines(QFontMetrics(font), text, wordWrap, width).lines;
+  return LabelLines(LineWidths(font), text, wordWrap, width).lines;
 }
 
 // What a label last wrapped, and for what.
@@ -189,13 +244,13 @@ const LabelLayout& TLabel::Layout() {
   LabelLayout& l = *layout_;
   if (!l.Holds(caption_, font, wordWrap_, width_)) {
     const probe::Timer timer(probe::Phase::Labels);
-    const QFontMetrics fm(font);
+    const LineWidths lineWidths(font);
     l.caption = caption_;
     l.font = font;
     l.wordWrap = wordWrap_;
     l.width = width_;
-    l.lineHeight = fm.height();
-    l.lines = LabelLines(fm, ToQString(caption_), wordWrap_, width_);
+    l.lineHeight = lineWidths.Metrics().height();
+    l.lines = LabelLines(lineWidths, ToQString(caption_), wordWrap_, width_);
   }
   return l;
 }
