@@ -51,8 +51,14 @@ QString Shown(const QString& raw) {
 // font, for all labels; a bounded number of them (all are dropped when full).
 class LineWidths {
  public:
-  explicit LineWidths(const QFont& font) : fm_(font), known_(KnownFor(font)) {}
-  const QFontMetrics& Metrics() const { return fm_; }
+  // Measured with the font kept from the first time, equal to `font`: that
+  // one has found its glyphs already.
+  explicit LineWidths(const QFont& font) : known_(KnownFor(font)), fm_(known_->font) {}
+  const QFont& Font() const { return known_->font; }
+  int LineHeight() const {
+    if (known_->lineHeight < 0) known_->lineHeight = fm_.height();
+    return known_->lineHeight;
+  }
   int operator()(const QString& raw) const {
     if (raw.size() > kLongest) return fm_.horizontalAdvance(Shown(raw));
     auto it = known_->widths.constFind(raw);
@@ -71,12 +77,13 @@ class LineWidths {
  private:
   static constexpr qsizetype kLongest = 200;
   static constexpr int kMostTexts = 4096, kMostFonts = 8;
-  struct Font {
+  struct Slot {
     QFont font;
+    int lineHeight = -1;
     QHash<QString, int> widths;
   };
   struct Known {
-    std::vector<std::shared_ptr<Font>> fonts;
+    std::vector<std::shared_ptr<Slot>> fonts;
     int count = 0;
   };
   // Never destroyed: no font outlives the application that way.
@@ -84,7 +91,7 @@ class LineWidths {
     static Known* known = new Known;
     return *known;
   }
-  static std::shared_ptr<Font> KnownFor(const QFont& font) {
+  static std::shared_ptr<Slot> KnownFor(const QFont& font) {
     Known& k = Store();
     for (const auto& f : k.fonts)
       if (f->font == font) return f;
@@ -92,11 +99,11 @@ class LineWidths {
       k.fonts.clear();
       k.count = 0;
     }
-    k.fonts.push_back(std::make_shared<Font>(Font{font, {}}));
+    k.fonts.push_back(std::make_shared<Slot>(Slot{font, -1, {}}));
     return k.fonts.back();
   }
+  std::shared_ptr<Slot> known_;
   QFontMetrics fm_;
-  std::shared_ptr<Font> known_;
 };
 
 // The lines of a caption, with the width of each as shown. Lines end at line
@@ -211,7 +218,7 @@ QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, in
   const CaptionLines lines = LabelLines(lineWidths, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
   int w = 0;
   for (int lineWidth : lines.widths) w = std::max(w, lineWidth);
-  return QSize(w, static_cast<int>(lines.lines.size()) * lineWidths.Metrics().height());
+  return QSize(w, static_cast<int>(lines.lines.size()) * lineWidths.LineHeight());
 }
 
 QStringList LabelTextLines(const QFont& font, const QString& text, bool wordWrap, int width) {
@@ -246,10 +253,10 @@ const LabelLayout& TLabel::Layout() {
     const probe::Timer timer(probe::Phase::Labels);
     const LineWidths lineWidths(font);
     l.caption = caption_;
-    l.font = font;
+    l.font = lineWidths.Font();
     l.wordWrap = wordWrap_;
     l.width = width_;
-    l.lineHeight = lineWidths.Metrics().height();
+    l.lineHeight = lineWidths.LineHeight();
     l.lines = LabelLines(lineWidths, ToQString(caption_), wordWrap_, width_);
   }
   return l;
