@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QTextLayout>
+#include <QtMath>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -313,6 +315,100 @@ void TLabel::AdjustBounds() {
   TControl::SetBounds(left_, top_, s.width(), s.height());
 }
 
+namespace {
+
+// A line drawn as QPainter::drawText(rect, kLineFlags, line) draws it, from a
+// layout kept for it: the same layout of the text in the painter's font and
+// direction, at the same place, clipped the same. Label lines repeat, within
+// a paint (lines of blocks that begin alike) and from paint to paint, and
+// laying one out is most of drawing it. Lines with an "&", a control
+// character, or in an underlined or struck-out font go to drawText itself:
+// their drawing has more to it.
+class DrawnLines {
+ public:
+  static void Draw(QPainter& p, const QRect& rect, const QString& line) {
+    if (line.isEmpty()) return;  // drawText draws nothing either
+    const QFont& font = p.font();
+    if (!Plain(line) || font.underline() || font.strikeOut() || font.overline()) {
+      p.drawText(rect, kLineFlags, line);
+      return;
+    }
+    const Drawn& d = For(p, line);
+    const QRectF r(rect);
+    const bool clip = !r.contains(QRectF(r.x(), r.y(), d.width, d.height));
+    if (clip) {
+      p.save();
+      p.setClipRect(r, Qt::IntersectClip);
+    }
+    d.layout->lineAt(0).draw(&p, r.topLeft());
+    if (clip) p.restore();
+  }
+
+ private:
+  static constexpr int kMostLines = 1024;
+  struct Drawn {
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    std::shared_ptr<QTextLayout> layout;
+    qreal width = 0, height = 0;
+  };
+  struct Known {
+    QHash<QString, std::vector<Drawn>> lines;
+    int count = 0;
+  };
+  static bool Plain(const QString& line) {
+    for (QChar c : line)
+      if (c == u'&' || c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) return false;
+    return true;
+  }
+  // Never destroyed: no layout outlives the application that way.
+  static Known& Store() {
+    static Known* known = new Known;
+    return *known;
+  }
+  static const Drawn& For(QPainter& p, const QString& line) {
+    Known& k = Store();
+    const int dpi = p.device()->logicalDpiY();
+    const Qt::LayoutDirection direction = p.layoutDirection();
+    auto it = k.lines.find(line);
+    if (it != k.lines.end())
+      for (const Drawn& d : *it)
+        if (d.dpi == dpi && d.direction == direction && d.font == p.font()) return d;
+    if (++k.count > kMostLines) {
+      k.lines.clear();
+      k.count = 1;
+      it = k.lines.end();
+    }
+    if (it == k.lines.end()) it = k.lines.insert(line, {});
+    Drawn d;
+    d.font = p.font();
+    d.dpi = dpi;
+    d.direction = direction;
+    d.layout = std::make_shared<QTextLayout>(line, d.font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    d.layout->setTextOption(option);
+    d.layout->setCacheEnabled(true);
+    d.layout->beginLayout();
+    const qreal leading = QFontMetricsF(d.font).leading();
+    qreal top = -leading;
+    QTextLine l = d.layout->createLine();
+    l.setLineWidth(0x01000000);
+    top += leading;
+    top = qCeil(top);
+    l.setPosition(QPointF(0, top));
+    d.width = l.naturalTextWidth();
+    d.height = top + l.ascent() + l.descent();
+    d.layout->endLayout();
+    it->push_back(std::move(d));
+    return it->back();
+  }
+};
+
+}  // namespace
+
 void TLabel::Paint(PaintContext& context) {
   QPainter& p = context.painter;
   if (!transparent_) p.fillRect(context.rect, ToQColor(color_));
@@ -324,7 +420,7 @@ void TLabel::Paint(PaintContext& context) {
   int y = 0;
   for (const QString& line : l.lines.lines) {
     if (y + l.lineHeight > clip.top() && y < clip.bottom() + 1)
-      p.drawText(QRect(0, y, 1000000, l.lineHeight), kLineFlags, line);
+      DrawnLines::Draw(p, QRect(0, y, 1000000, l.lineHeight), line);
     y += l.lineHeight;
   }
 }
