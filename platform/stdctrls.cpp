@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QTextLayout>
-#include <QtMath>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -321,15 +320,16 @@ namespace {
 // layout kept for it: the same layout of the text in the painter's font and
 // direction, at the same place, clipped the same. Label lines repeat, within
 // a paint (lines of blocks that begin alike) and from paint to paint, and
-// laying one out is most of drawing it. Lines with an "&", a control
-// character, or in an underlined or struck-out font go to drawText itself:
-// their drawing has more to it.
+// laying one out is most of drawing it. Lines with an "&" or a control
+// character, in an underlined or struck-out font, or painted right to left go
+// to drawText itself: their drawing has more to it.
 class DrawnLines {
  public:
   static void Draw(QPainter& p, const QRect& rect, const QString& line) {
-    if (line.isEmpty()) return;  // drawText draws nothing either
+    if (line.isEmpty() || rect.isEmpty()) return;  // drawText draws nothing either
     const QFont& font = p.font();
-    if (!Plain(line) || font.underline() || font.strikeOut() || font.overline()) {
+    if (!Plain(line) || font.underline() || font.strikeOut() || font.overline() ||
+        p.layoutDirection() == Qt::RightToLeft) {
       p.drawText(rect, kLineFlags, line);
       return;
     }
@@ -391,16 +391,15 @@ class DrawnLines {
     option.setAlignment(Qt::AlignLeft);
     d.layout->setTextOption(option);
     d.layout->setCacheEnabled(true);
+    // One line as wide as drawText makes it, at the top where drawText puts
+    // its first line; drawText clips to its rectangle when the line's box
+    // passes it.
     d.layout->beginLayout();
-    const qreal leading = QFontMetricsF(d.font).leading();
-    qreal top = -leading;
     QTextLine l = d.layout->createLine();
     l.setLineWidth(0x01000000);
-    top += leading;
-    top = qCeil(top);
-    l.setPosition(QPointF(0, top));
+    l.setPosition(QPointF(0, 0));
     d.width = l.naturalTextWidth();
-    d.height = top + l.ascent() + l.descent();
+    d.height = l.ascent() + l.descent();
     d.layout->endLayout();
     it->push_back(std::move(d));
     return it->back();
