@@ -1,6 +1,8 @@
 #include "platform/stdctrls.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/bench_probe.h"
@@ -42,7 +45,67 @@ QString Shown(const QString& raw) {
   return out;
 }
 
-int LineWidth(const QFontMetrics& fm, const QString& raw) { return fm.horizontalAdvance(Shown(raw)); }
+// The width of texts as shown in one font. A text measures the same in the
+// same font every time, and label texts repeat: list items are measured one
+// by one through one label, the lines of blocks begin alike ("Line 1 of
+// ..."), a caption comes back. So the widths of short texts are kept per
+// font, for all labels; a bounded number of them (all are dropped when full).
+class LineWidths {
+ public:
+  // Measured with the font kept from the first time, equal to `font`: that
+  // one has found its glyphs already.
+  explicit LineWidths(const QFont& font) : known_(KnownFor(font)), fm_(known_->font) {}
+  const QFont& Font() const { return known_->font; }
+  int LineHeight() const {
+    if (known_->lineHeight < 0) known_->lineHeight = fm_.height();
+    return known_->lineHeight;
+  }
+  int operator()(const QString& raw) const {
+    if (raw.size() > kLongest) return fm_.horizontalAdvance(Shown(raw));
+    auto it = known_->widths.constFind(raw);
+    if (it != known_->widths.cend()) return *it;
+    Known& k = Store();
+    if (++k.count > kMostTexts) {
+      for (const auto& f : k.fonts) f->widths.clear();
+      known_->widths.clear();
+      k.count = 1;
+    }
+    const int w = fm_.horizontalAdvance(Shown(raw));
+    known_->widths.insert(raw, w);
+    return w;
+  }
+
+ private:
+  static constexpr qsizetype kLongest = 200;
+  static constexpr int kMostTexts = 4096, kMostFonts = 8;
+  struct Slot {
+    QFont font;
+    int lineHeight = -1;
+    QHash<QString, int> widths;
+  };
+  struct Known {
+    std::vector<std::shared_ptr<Slot>> fonts;
+    int count = 0;
+  };
+  // Never destroyed: no font outlives the application that way.
+  static Known& Store() {
+    static Known* known = new Known;
+    return *known;
+  }
+  static std::shared_ptr<Slot> KnownFor(const QFont& font) {
+    Known& k = Store();
+    for (const auto& f : k.fonts)
+      if (f->font == font) return f;
+    if (static_cast<int>(k.fonts.size()) >= kMostFonts) {
+      k.fonts.clear();
+      k.count = 0;
+    }
+    k.fonts.push_back(std::make_shared<Slot>(Slot{font, -1, {}}));
+    return k.fonts.back();
+  }
+  std::shared_ptr<Slot> known_;
+  QFontMetrics fm_;
+};
 
 // The lines of a caption, with the width of each as shown. Lines end at line
 // breaks; with word wrap, a line also ends before a word that would pass the
@@ -65,7 +128,7 @@ struct CaptionLines {
 // halving it. That is a few measurements of about a line each, near linear
 // in the paragraph's length (measuring the rest of the paragraph for every
 // line would be quadratic).
-void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, CaptionLines& out) {
+void WrapParagraph(const LineWidths& lineWidth, const QString& para, int width, CaptionLines& out) {
   const qsizetype n = para.size();
   // Where each word ends, with the blanks before it.
   std::vector<qsizetype> ends;
@@ -84,7 +147,7 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
     std::ptrdiff_t fit = first - 1, over = last + 1;
     int fitWidth = 0, firstWidth = -1, restWidth = -1;
     auto probe = [&](std::ptrdiff_t j) {
-      const int w = LineWidth(fm, para.mid(pos, ends[static_cast<std::size_t>(j)] - pos));
+      const int w = lineWidth(para.mid(pos, ends[static_cast<std::size_t>(j)] - pos));
       if (j == first) firstWidth = w;
       if (j == last) restWidth = w;
       if (w <= width) {
@@ -136,14 +199,14 @@ void WrapParagraph(const QFontMetrics& fm, const QString& para, int width, Capti
   }
 }
 
-CaptionLines LabelLines(const QFontMetrics& fm, const QString& text, bool wordWrap, int width) {
+CaptionLines LabelLines(const LineWidths& lineWidth, const QString& text, bool wordWrap, int width) {
   const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
   CaptionLines out;
   for (const QString& para : paragraphs) {
     if (para.isEmpty() || !wordWrap)
-      out.Add(para, para.isEmpty() ? 0 : LineWidth(fm, para));
+      out.Add(para, para.isEmpty() ? 0 : lineWidth(para));
     else
-      WrapParagraph(fm, para, width, out);
+      WrapParagraph(lineWidth, para, width, out);
   }
   return out;
 }
@@ -151,16 +214,16 @@ CaptionLines LabelLines(const QFontMetrics& fm, const QString& text, bool wordWr
 }  // namespace
 
 QSize MeasureLabelText(const QFont& font, const QString& text, bool wordWrap, int width) {
-  QFontMetrics fm(font);
+  const LineWidths lineWidths(font);
   // An empty caption still measures one line (as a blank).
-  const CaptionLines lines = LabelLines(fm, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
+  const CaptionLines lines = LabelLines(lineWidths, text.isEmpty() ? QStringLiteral(" ") : text, wordWrap, width);
   int w = 0;
   for (int lineWidth : lines.widths) w = std::max(w, lineWidth);
-  return QSize(w, static_cast<int>(lines.lines.size()) * fm.height());
+  return QSize(w, static_cast<int>(lines.lines.size()) * lineWidths.LineHeight());
 }
 
 QStringList LabelTextLines(const QFont& font, const QString& text, bool wordWrap, int width) {
-  return LabelLines(QFontMetrics(font), text, wordWrap, width).lines;
+  return LabelLines(LineWidths(font), text, wordWrap, width).lines;
 }
 
 // What a label last wrapped, and for what.
@@ -189,13 +252,13 @@ const LabelLayout& TLabel::Layout() {
   LabelLayout& l = *layout_;
   if (!l.Holds(caption_, font, wordWrap_, width_)) {
     const probe::Timer timer(probe::Phase::Labels);
-    const QFontMetrics fm(font);
+    const LineWidths lineWidths(font);
     l.caption = caption_;
-    l.font = font;
+    l.font = lineWidths.Font();
     l.wordWrap = wordWrap_;
     l.width = width_;
-    l.lineHeight = fm.height();
-    l.lines = LabelLines(fm, ToQString(caption_), wordWrap_, width_);
+    l.lineHeight = lineWidths.LineHeight();
+    l.lines = LabelLines(lineWidths, ToQString(caption_), wordWrap_, width_);
   }
   return l;
 }
@@ -251,6 +314,100 @@ void TLabel::AdjustBounds() {
   TControl::SetBounds(left_, top_, s.width(), s.height());
 }
 
+namespace {
+
+// A line drawn as QPainter::drawText(rect, kLineFlags, line) draws it, from a
+// layout kept for it: the same layout of the text in the painter's font and
+// direction, at the same place, clipped the same. Label lines repeat, within
+// a paint (lines of blocks that begin alike) and from paint to paint, and
+// laying one out is most of drawing it. Lines with an "&" or a control
+// character, in an underlined or struck-out font, or painted right to left go
+// to drawText itself: their drawing has more to it.
+class DrawnLines {
+ public:
+  static void Draw(QPainter& p, const QRect& rect, const QString& line) {
+    if (line.isEmpty() || rect.isEmpty()) return;  // drawText draws nothing either
+    const QFont& font = p.font();
+    if (!Plain(line) || font.underline() || font.strikeOut() || font.overline() ||
+        p.layoutDirection() == Qt::RightToLeft) {
+      p.drawText(rect, kLineFlags, line);
+      return;
+    }
+    const Drawn& d = For(p, line);
+    const QRectF r(rect);
+    const bool clip = !r.contains(QRectF(r.x(), r.y(), d.width, d.height));
+    if (clip) {
+      p.save();
+      p.setClipRect(r, Qt::IntersectClip);
+    }
+    d.layout->lineAt(0).draw(&p, r.topLeft());
+    if (clip) p.restore();
+  }
+
+ private:
+  static constexpr int kMostLines = 1024;
+  struct Drawn {
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    std::shared_ptr<QTextLayout> layout;
+    qreal width = 0, height = 0;
+  };
+  struct Known {
+    QHash<QString, std::vector<Drawn>> lines;
+    int count = 0;
+  };
+  static bool Plain(const QString& line) {
+    for (QChar c : line)
+      if (c == u'&' || c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) return false;
+    return true;
+  }
+  // Never destroyed: no layout outlives the application that way.
+  static Known& Store() {
+    static Known* known = new Known;
+    return *known;
+  }
+  static const Drawn& For(QPainter& p, const QString& line) {
+    Known& k = Store();
+    const int dpi = p.device()->logicalDpiY();
+    const Qt::LayoutDirection direction = p.layoutDirection();
+    auto it = k.lines.find(line);
+    if (it != k.lines.end())
+      for (const Drawn& d : *it)
+        if (d.dpi == dpi && d.direction == direction && d.font == p.font()) return d;
+    if (++k.count > kMostLines) {
+      k.lines.clear();
+      k.count = 1;
+      it = k.lines.end();
+    }
+    if (it == k.lines.end()) it = k.lines.insert(line, {});
+    Drawn d;
+    d.font = p.font();
+    d.dpi = dpi;
+    d.direction = direction;
+    d.layout = std::make_shared<QTextLayout>(line, d.font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    d.layout->setTextOption(option);
+    d.layout->setCacheEnabled(true);
+    // One line as wide as drawText makes it, at the top where drawText puts
+    // its first line; drawText clips to its rectangle when the line's box
+    // passes it.
+    d.layout->beginLayout();
+    QTextLine l = d.layout->createLine();
+    l.setLineWidth(0x01000000);
+    l.setPosition(QPointF(0, 0));
+    d.width = l.naturalTextWidth();
+    d.height = l.ascent() + l.descent();
+    d.layout->endLayout();
+    it->push_back(std::move(d));
+    return it->back();
+  }
+};
+
+}  // namespace
+
 void TLabel::Paint(PaintContext& context) {
   QPainter& p = context.painter;
   if (!transparent_) p.fillRect(context.rect, ToQColor(color_));
@@ -262,7 +419,7 @@ void TLabel::Paint(PaintContext& context) {
   int y = 0;
   for (const QString& line : l.lines.lines) {
     if (y + l.lineHeight > clip.top() && y < clip.bottom() + 1)
-      p.drawText(QRect(0, y, 1000000, l.lineHeight), kLineFlags, line);
+      DrawnLines::Draw(p, QRect(0, y, 1000000, l.lineHeight), line);
     y += l.lineHeight;
   }
 }

@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/qt_private.h"
@@ -168,6 +171,98 @@ TEST(LabelWrap, LabelWithAMegabyteCaption) {
   for (int y = 0; y < part.height(); ++y)
     for (int x = 0; x < part.width(); ++x) partDark += qGray(part.pixel(x, y)) < 128;
   EXPECT_GT(partDark, 100);
+}
+
+// What a label is given, in the order the builders give it.
+struct LabelSetup {
+  std::string caption;
+  int fontHeight = -13;
+  bool bold = false;
+  int width = 120;
+  bool wordWrap = true;
+};
+
+void Give(vcl::TLabel& label, const LabelSetup& s) {
+  label.SetAutoSize(false);
+  label.SetWidth(s.width);
+  label.SetWordWrap(s.wordWrap);
+  label.Font().SetName("Arial");
+  label.Font().SetHeight(s.fontHeight);
+  label.Font().SetStyle(s.bold ? static_cast<unsigned>(vcl::fsBold) : 0u);
+  label.SetCaption(s.caption);
+  label.SetAutoSize(true);
+}
+
+// A form of its own with one label, given `setup` and painted.
+struct LabelOnForm {
+  vcl::TForm form{nullptr};
+  vcl::TLabel* label = nullptr;
+  explicit LabelOnForm(const LabelSetup& setup) {
+    form.SetBounds(0, 0, 300, 200);
+    form.Show();
+    label = new vcl::TLabel(&form);
+    label->SetParent(&form);
+    label->SetLeft(5);
+    label->SetTop(5);
+    Give(*label, setup);
+    Shot();
+  }
+  QImage Shot() { return form.Impl()->widget->grab().toImage(); }
+};
+
+// A label given a new caption, font, width or wrap after it was wrapped and
+// painted shows what a label given the new ones from the start shows: the
+// same size and pixels. So does one changed back again.
+TEST(LabelWrap, ChangedLabelShowsAsAFreshOne) {
+  const std::string text = "Four words wrapped here, and a few more words after them";
+  const LabelSetup before{text};
+  auto rewidth = [](int w) {
+    return [w](vcl::TLabel& l) {
+      l.SetAutoSize(false);
+      l.SetWidth(w);
+      l.SetAutoSize(true);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(vcl::TLabel&)> change;
+    LabelSetup after;
+  } cases[] = {
+      {"longer caption", [&](vcl::TLabel& l) { l.SetCaption(text + " and more"); }, {text + " and more"}},
+      {"ampersands", [&](vcl::TLabel& l) { l.SetCaption("Save && Exit &File " + text); },
+       {"Save && Exit &File " + text}},
+      {"empty caption", [](vcl::TLabel& l) { l.SetCaption(""); }, {""}},
+      {"larger font", [](vcl::TLabel& l) { l.Font().SetHeight(-17); }, {text, -17}},
+      {"bold font of the same height", [](vcl::TLabel& l) { l.Font().SetStyle(vcl::fsBold); }, {text, -13, true}},
+      {"narrower", rewidth(60), {text, -13, false, 60}},
+      {"wider", rewidth(250), {text, -13, false, 250}},
+      {"no word wrap", [](vcl::TLabel& l) { l.SetWordWrap(false); }, {text, -13, false, 120, false}},
+  };
+  LabelOnForm freshBefore(before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LabelOnForm changed(before), fresh(c.after);
+    c.change(*changed.label);
+    EXPECT_EQ(changed.label->Width(), fresh.label->Width());
+    EXPECT_EQ(changed.label->Height(), fresh.label->Height());
+    const QImage shot = changed.Shot();
+    EXPECT_TRUE(shot == fresh.Shot());
+    EXPECT_FALSE(shot == freshBefore.Shot());  // the change shows
+    Give(*changed.label, before);
+    EXPECT_EQ(changed.label->Width(), freshBefore.label->Width());
+    EXPECT_EQ(changed.label->Height(), freshBefore.label->Height());
+    EXPECT_TRUE(changed.Shot() == freshBefore.Shot());
+  }
+  // After all these, a bold label's size is still the one measured directly
+  // from its lines in the bold font.
+  const LabelOnForm bold(LabelSetup{text, -13, true});
+  const QFont font = vcl::ToQFont(bold.label->Font());
+  const QFontMetrics fm(font);
+  const QStringList lines = RestByRestWrap(font, QString::fromStdString(text), 120);
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+  EXPECT_EQ(bold.label->Width(), widest);
+  EXPECT_EQ(bold.label->Height(), static_cast<int>(lines.size()) * fm.height());
 }
 
 }  // namespace
