@@ -303,6 +303,13 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   }
 }
 
+// Whether some line contains the key: the search ends at the first one.
+bool AnyLineWithKey(const std::string& fileName, const std::string& key, Match match) {
+  bool found = false;
+  ForEachLineWithKey(fileName, key, match, [&](std::string_view, int) { return found = true, false; });
+  return found;
+}
+
 // Writes the file anew through the temporary file, which then takes the old
 // file's place in one step: when anything fails the old file stays exactly
 // as it was (and the error is raised). A missing file is left alone and no
@@ -379,6 +386,12 @@ std::vector<std::string> AllLinesNoCase(const std::string& fileName, const std::
 
 bool ContainsNoCase(std::string_view line, std::string_view key) {
   return Contains(LowerBoth(line), LowerBoth(key));
+}
+
+bool HasLine(const std::string& fileName, const std::string& key) { return AnyLineWithKey(fileName, key, Match::Exact); }
+
+bool HasLineNoCase(const std::string& fileName, const std::string& key) {
+  return AnyLineWithKey(fileName, key, Match::NoCase);
 }
 
 int CountLines(const std::string& fileName, const std::string& key) {
