@@ -10,6 +10,7 @@
 #include "bench/full_task.h"
 #include "platform/files.h"
 #include "screen/File_functions.h"
+#include "screen/description.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void BM_BigFileKeyNearEnd(benchmark::State& state) {
 BENCHMARK(BM_BigFileKeyNearEnd);
 
 void BM_BigFileFlagSetNearStart(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(screen::CountLinesNoCase(TextsFile(), "*text1transparent*yes# "));
+  for (auto _ : state) benchmark::DoNotOptimize(screen::FlagSet(TextsFile(), "*text1transparent*yes# "));
 }
 BENCHMARK(BM_BigFileFlagSetNearStart);
 

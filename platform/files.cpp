@@ -226,15 +226,22 @@ std::string ResolvePath(const std::string& windowsPath) {
   return result;
 }
 
-bool FileExists(const std::string& path) {
+namespace {
+
+// The kind of entry a Windows-style path names (0 when none). Whatever is
+// there as written is what the path resolves to, so that is looked at first.
+mode_t KindOf(const std::string& path) {
+  std::string converted;
   struct stat st;
-  return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(AsWrittenOnDisk(path, converted), &st) == 0) return st.st_mode & S_IFMT;
+  return ::stat(ResolvePath(path).c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
-bool DirectoryExists(const std::string& path) {
-  struct stat st;
-  return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+}  // namespace
+
+bool FileExists(const std::string& path) { return KindOf(path) == S_IFREG; }
+
+bool DirectoryExists(const std::string& path) { return KindOf(path) == S_IFDIR; }
 
 bool DeleteFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
 
