@@ -127,6 +127,12 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+// Lets reads of `fd` wait again; false when they already did or it fails.
+bool MakeBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Reads an open file of `expected` bytes (0: unknown, read to its end) into
 // `text`, whose storage is reused, and cuts it at its first Ctrl+Z; returns 0
 // or the errno of the failure.
@@ -143,9 +149,7 @@ int ReadText(int fd, std::size_t expected, std::string& text) {
       if (errno == EINTR) continue;
       // A regular file opened without waiting reads as any other; should a
       // file system say otherwise, the waiting is put back.
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) && (::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0 &&
-          ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
-        continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && MakeBlocking(fd)) continue;
       const int err = errno;
       text.clear();
       return err;
@@ -472,7 +476,7 @@ void TextFileWriter::Close() {
 namespace {
 
 // What opening a name for reading the description files' way found.
-constexpr int kNotThere = -1;      // nothing of that name (it may be written in another letter case)
+constexpr int kNotThere = -1;    // nothing of that name (it may be written in another letter case)
 constexpr int kNotRegular = -2;    // a folder, pipe, device or other kind of entry
 
 // Opens `disk` for reading when a regular file stands there. The kind is
