@@ -476,8 +476,8 @@ void TextFileWriter::Close() {
 namespace {
 
 // What opening a name for reading the description files' way found.
-constexpr int kNotThere = -1;    // nothing of that name (it may be written in another letter case)
-constexpr int kNotRegular = -2;    // a folder, pipe, device or other kind of entry
+constexpr int kNotThere = -1;  // nothing of that name (it may be written in another letter case)
+constexpr int kNotRegular = -2;  // a folder, pipe, device or other kind of entry
 
 // Opens `disk` for reading when a regular file stands there. The kind is
 // known before the open, which never waits (a named pipe would block it for
