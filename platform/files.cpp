@@ -63,8 +63,11 @@ bool NameMatchesIgnoringCase(std::string_view diskName, std::string_view wanted)
 
 // The disk name of the one entry of `folder` whose name equals `name`
 // ignoring case (cp1251 comparison); empty when none or several match.
-std::string UniqueCaseInsensitiveMatch(const std::string& folder, const std::string& nameCp1251) {
+// `folderRead` (when given) tells whether the folder could be read at all.
+std::string UniqueCaseInsensitiveMatch(const std::string& folder, const std::string& nameCp1251,
+                                       bool* folderRead = nullptr) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (folderRead) *folderRead = dir != nullptr;
   if (!dir) return {};
   const std::string wanted = LowerCp1251(nameCp1251);
   std::string found;
@@ -183,15 +186,20 @@ std::string ResolvePath(const std::string& windowsPath) {
   std::string direct = Cp1251ToUtf8(slashed);
   if (direct.empty() || EntryExists(direct)) return direct;  // the usual case: written as on disk
 
-  // A folder that is there as written resolves to itself name by name, so
-  // only the last name is looked for (a missing file of the task folder
-  // costs one look at the folder, not one per name of its path).
+  // A folder that is there as written resolves to itself name by name (one
+  // that can be read as written is there), so only the last name is looked
+  // for: a missing file of the task folder costs one reading of the folder,
+  // not a look at every name of its path.
   const std::size_t slash = slashed.rfind('/'), directSlash = direct.rfind('/');
-  if (slash != std::string::npos && slash > 0 && EntryExists(direct.substr(0, directSlash))) {
-    const std::string name = slashed.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return direct;
-    const std::string match = UniqueCaseInsensitiveMatch(direct.substr(0, directSlash + 1), name);
-    return match.empty() ? direct : direct.substr(0, directSlash + 1) + match;
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = direct.substr(0, directSlash + 1), name = slashed.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+      if (EntryExists(direct.substr(0, directSlash))) return direct;
+    } else {
+      bool folderRead = false;
+      const std::string match = UniqueCaseInsensitiveMatch(folder, name, &folderRead);
+      if (folderRead) return match.empty() ? direct : folder + match;
+    }
   }
 
   // Walk the path one name at a time; a name not on disk as written takes the
