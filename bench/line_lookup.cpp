@@ -7,8 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "bench/full_task.h"
 #include "platform/files.h"
 #include "screen/File_functions.h"
+#include "screen/description.h"
 
 namespace {
 
@@ -71,6 +73,52 @@ void BM_MissingFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(screen::FindLineNoCase(file, "*textwindow1*text*"));
 }
 BENCHMARK(BM_MissingFile);
+
+// The texts file of the task that fills every limit (50 blocks of 25 lines
+// and 10 lists, about 70 KB): a key near its start, one near its end, and one
+// it lacks (a flag that is not set), as the text builds look them up.
+struct FullTexts {
+  std::string path;
+  FullTexts() {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/pelmora-bench-XXXXXX";
+    path = ::mkdtemp(tmpl.data());
+    path += "/";
+    benchtask::WriteFullTask(path, false);
+  }
+  ~FullTexts() { std::filesystem::remove_all(path); }
+};
+
+const std::string& TextsFile() {
+  static FullTexts f;
+  static const std::string file = f.path + "allbacktexts.txt";
+  return file;
+}
+
+void BM_BigFileReadOnly(benchmark::State& state) {
+  std::string text;
+  for (auto _ : state) benchmark::DoNotOptimize(vcl::ReadTextFileIfExists(TextsFile(), text));
+}
+BENCHMARK(BM_BigFileReadOnly);
+
+void BM_BigFileKeyNearStart(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(screen::FindLine(TextsFile(), "*text2*string3*"));
+}
+BENCHMARK(BM_BigFileKeyNearStart);
+
+void BM_BigFileKeyNearEnd(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(screen::FindLine(TextsFile(), "*list9*string3*"));
+}
+BENCHMARK(BM_BigFileKeyNearEnd);
+
+void BM_BigFileFlagSetNearStart(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(screen::FlagSet(TextsFile(), "*text1transparent*yes# "));
+}
+BENCHMARK(BM_BigFileFlagSetNearStart);
+
+void BM_BigFileKeyMissing(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(screen::CountLinesNoCase(TextsFile(), "*text7visible*no# "));
+}
+BENCHMARK(BM_BigFileKeyMissing);
 
 }  // namespace
 

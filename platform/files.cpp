@@ -46,20 +46,36 @@ bool EntryExists(const std::string& utf8Path) {
   return ::lstat(utf8Path.c_str(), &st) == 0;
 }
 
+// Whether a name on disk (UTF-8) reads, in cp1251, as `wanted` (lowered
+// cp1251) ignoring case. Reading a name as cp1251 never makes it longer, and
+// a plain ASCII name reads as it stands, so most names of a folder are told
+// apart without converting them.
+bool NameMatchesIgnoringCase(std::string_view diskName, std::string_view wanted) {
+  if (diskName.size() < wanted.size()) return false;
+  for (char c : diskName)
+    if (static_cast<unsigned char>(c) >= 0x80) return LowerCp1251(Utf8ToCp1251(std::string(diskName))) == wanted;
+  if (diskName.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < wanted.size(); ++i)
+    if (LowerCp1251Char(static_cast<unsigned char>(diskName[i])) != static_cast<unsigned char>(wanted[i]))
+      return false;
+  return true;
+}
+
 // The disk name of the one entry of `folder` whose name equals `name`
 // ignoring case (cp1251 comparison); empty when none or several match.
-std::string UniqueCaseInsensitiveMatch(const std::string& folder, const std::string& nameCp1251) {
+// `folderRead` (when given) tells whether the folder could be read at all.
+std::string UniqueCaseInsensitiveMatch(const std::string& folder, const std::string& nameCp1251,
+                                       bool* folderRead = nullptr) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (folderRead) *folderRead = dir != nullptr;
   if (!dir) return {};
   const std::string wanted = LowerCp1251(nameCp1251);
   std::string found;
   int matches = 0;
   while (dirent* e = ::readdir(dir)) {
-    std::string diskName = e->d_name;
+    const std::string_view diskName = e->d_name;
     if (diskName == "." || diskName == "..") continue;
-    std::string cp = Utf8ToCp1251(diskName);
-    if (cp.size() != wanted.size()) continue;
-    if (LowerCp1251(cp) != wanted) continue;
+    if (!NameMatchesIgnoringCase(diskName, wanted)) continue;
     if (++matches > 1) break;
     found = diskName;
   }
@@ -114,6 +130,12 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+// Lets reads of `fd` wait again; false when they already did or it fails.
+bool MakeBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Reads an open file of `expected` bytes (0: unknown, read to its end) into
 // `text`, whose storage is reused, and cuts it at its first Ctrl+Z; returns 0
 // or the errno of the failure.
@@ -128,6 +150,9 @@ int ReadText(int fd, std::size_t expected, std::string& text) {
     ssize_t n = ::read(fd, text.data() + size, text.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A regular file opened without waiting reads as any other; should a
+      // file system say otherwise, the waiting is put back.
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && MakeBlocking(fd)) continue;
       const int err = errno;
       text.clear();
       return err;
@@ -141,6 +166,17 @@ int ReadText(int fd, std::size_t expected, std::string& text) {
   return 0;
 }
 
+// A path as written, on disk: "\\" turned into "/" and cp1251 into UTF-8.
+// Most paths are plain ASCII with "/" and are taken as they stand, without a
+// copy; otherwise the converted path is made in `converted`.
+const char* AsWrittenOnDisk(const std::string& path, std::string& converted) {
+  if (std::none_of(path.begin(), path.end(), [](char c) { return c == '\\' || static_cast<unsigned char>(c) >= 0x80; }))
+    return path.c_str();
+  converted = Cp1251ToUtf8(path);
+  std::replace(converted.begin(), converted.end(), '\\', '/');
+  return converted.c_str();
+}
+
 }  // namespace
 
 std::string ResolvePath(const std::string& windowsPath) {
@@ -149,6 +185,22 @@ std::string ResolvePath(const std::string& windowsPath) {
     if (c == '\\') c = '/';
   std::string direct = Cp1251ToUtf8(slashed);
   if (direct.empty() || EntryExists(direct)) return direct;  // the usual case: written as on disk
+
+  // A folder that is there as written resolves to itself name by name (one
+  // that can be read as written is there), so only the last name is looked
+  // for: a missing file of the task folder costs one reading of the folder,
+  // not a look at every name of its path.
+  const std::size_t slash = slashed.rfind('/'), directSlash = direct.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = direct.substr(0, directSlash + 1), name = slashed.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+      if (EntryExists(direct.substr(0, directSlash))) return direct;
+    } else {
+      bool folderRead = false;
+      const std::string match = UniqueCaseInsensitiveMatch(folder, name, &folderRead);
+      if (folderRead) return match.empty() ? direct : folder + match;
+    }
+  }
 
   // Walk the path one name at a time; a name not on disk as written takes the
   // one entry that matches it ignoring case. From the first name that cannot
@@ -186,15 +238,22 @@ std::string ResolvePath(const std::string& windowsPath) {
   return result;
 }
 
-bool FileExists(const std::string& path) {
+namespace {
+
+// The kind of entry a Windows-style path names (0 when none). Whatever is
+// there as written is what the path resolves to, so that is looked at first.
+mode_t KindOf(const std::string& path) {
+  std::string converted;
   struct stat st;
-  return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(AsWrittenOnDisk(path, converted), &st) == 0) return st.st_mode & S_IFMT;
+  return ::stat(ResolvePath(path).c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
-bool DirectoryExists(const std::string& path) {
-  struct stat st;
-  return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+}  // namespace
+
+bool FileExists(const std::string& path) { return KindOf(path) == S_IFREG; }
+
+bool DirectoryExists(const std::string& path) { return KindOf(path) == S_IFDIR; }
 
 bool DeleteFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
 
@@ -422,42 +481,55 @@ void TextFileWriter::Close() {
   }
 }
 
+namespace {
+
+// What opening a name for reading the description files' way found.
+constexpr int kNotThere = -1;  // nothing of that name (it may be written in another letter case)
+constexpr int kNotRegular = -2;  // a folder, pipe, device or other kind of entry
+
+// Opens `disk` for reading when a regular file stands there. The kind is
+// known before the open, which never waits (a named pipe would block it for
+// good), and checked again on what was opened, in case the entry was swapped
+// in between.
+int OpenRegularFile(const char* disk) {
+  struct stat st;
+  if (::stat(disk, &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) ThrowIo(errno, disk);
+    return kNotThere;
+  }
+  if (!S_ISREG(st.st_mode)) return kNotRegular;
+  int fd;
+  do {
+    fd = ::open(disk, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) ThrowIo(errno, disk);
+    return kNotThere;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool ReadTextFileIfExists(const std::string& path, std::string& text) {
   // Most names are written as they stand on disk: try that first and resolve
-  // the Windows way only when it is not there.
-  std::string disk = Cp1251ToUtf8(path);
-  for (char& c : disk)
-    if (c == '\\') c = '/';
-  int fd = -1;
+  // the Windows way only when nothing is there.
+  std::string converted;
+  const char* disk = AsWrittenOnDisk(path, converted);
+  int fd = OpenRegularFile(disk);
+  if (fd == kNotThere) {
+    const std::string resolved = ResolvePath(path);
+    if (resolved != disk) fd = OpenRegularFile(resolved.c_str());
+  }
   struct stat st;
-  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-    if (attempt == 1) {
-      std::string resolved = ResolvePath(path);
-      if (resolved == disk) break;
-      disk = std::move(resolved);
-    }
-    // Only a regular file is a file here; the kind is known before the open,
-    // which never waits (a named pipe would block it for good).
-    if (::stat(disk.c_str(), &st) != 0) {
-      if (errno != ENOENT && errno != ENOTDIR) ThrowIo(errno, disk);
-      continue;
-    }
-    if (!S_ISREG(st.st_mode)) break;
-    do {
-      fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) ThrowIo(errno, disk);
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {  // swapped since the check
+    ::close(fd);
+    fd = kNotRegular;
   }
   if (fd < 0) {
     text.clear();
     return false;
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped since the check
-    ::close(fd);
-    text.clear();
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // Into what `text` already holds: a buffer reused for the same file is
   // neither allocated nor cleared.
   const int err = ReadText(fd, static_cast<std::size_t>(st.st_size), text);

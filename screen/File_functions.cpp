@@ -38,13 +38,20 @@ std::string LowerBoth(std::string_view s) { return vcl::LowerCp1251(s); }
 // where every line is made of the same few words: the numbers of the keys
 // most (0), then bytes other than the keys' words (1), the rarer letters
 // (2), the common ones (3) and blanks, "*" and "#" least (4).
-int Commonness(unsigned char c) {
-  if (c >= '0' && c <= '9') return 0;
-  if (c == ' ' || c == '*' || c == '#') return 4;
-  if (std::string_view("etinrsaolcu").find(static_cast<char>(c)) != std::string_view::npos) return 3;
-  if (c >= 'a' && c <= 'z') return 2;
-  return 1;
-}
+// Every lookup ranks its key's bytes, so the ranks are a table.
+constexpr std::array<unsigned char, 256> kCommonness = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    unsigned char rank = 1;
+    if (c >= '0' && c <= '9') rank = 0;
+    else if (c == ' ' || c == '*' || c == '#') rank = 4;
+    else if (std::string_view("etinrsaolcu").find(static_cast<char>(c)) != std::string_view::npos) rank = 3;
+    else if (c >= 'a' && c <= 'z') rank = 2;
+    t[static_cast<std::size_t>(c)] = rank;
+  }
+  return t;
+}();
+int Commonness(unsigned char c) { return kCommonness[c]; }
 
 // Finds a key in a text, exactly or ignoring case, and in the same pass the
 // first lone CR (a CR not followed by LF). Every key begins with "*", which
@@ -303,6 +310,13 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   }
 }
 
+// Whether some line contains the key: the search ends at the first one.
+bool AnyLineWithKey(const std::string& fileName, const std::string& key, Match match) {
+  bool found = false;
+  ForEachLineWithKey(fileName, key, match, [&](std::string_view, int) { return found = true, false; });
+  return found;
+}
+
 // Writes the file anew through the temporary file, which then takes the old
 // file's place in one step: when anything fails the old file stays exactly
 // as it was (and the error is raised). A missing file is left alone and no
@@ -379,6 +393,12 @@ std::vector<std::string> AllLinesNoCase(const std::string& fileName, const std::
 
 bool ContainsNoCase(std::string_view line, std::string_view key) {
   return Contains(LowerBoth(line), LowerBoth(key));
+}
+
+bool HasLine(const std::string& fileName, const std::string& key) { return AnyLineWithKey(fileName, key, Match::Exact); }
+
+bool HasLineNoCase(const std::string& fileName, const std::string& key) {
+  return AnyLineWithKey(fileName, key, Match::NoCase);
 }
 
 int CountLines(const std::string& fileName, const std::string& key) {

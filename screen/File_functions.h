@@ -16,6 +16,10 @@ std::string FindNthLineNoCase(const std::string& fileName, const std::string& ke
 std::vector<std::string> AllLinesNoCase(const std::string& fileName, const std::string& key);
 // Whether the line contains the key ignoring case, as the routines above see it.
 bool ContainsNoCase(std::string_view line, std::string_view key);
+// Whether some line contains the key (CountLines... > 0, without looking
+// further than the first such line).
+bool HasLine(const std::string& fileName, const std::string& key);
+bool HasLineNoCase(const std::string& fileName, const std::string& key);
 int CountLines(const std::string& fileName, const std::string& key);
 int CountLinesNoCase(const std::string& fileName, const std::string& key);
 int LineNumber(const std::string& fileName, const std::string& key);

@@ -48,15 +48,13 @@ std::string ReadValue(const BuilderHost& host, const std::string& fileName, cons
   return ReadValue(fileName, key, host.ValueLookupsIgnoreCase() ? KeyCase::IgnoreCase : KeyCase::Exact, trim);
 }
 
-bool FlagSet(const std::string& fileName, const std::string& item) {
-  return CountLinesNoCase(fileName, item) > 0;
-}
+bool FlagSet(const std::string& fileName, const std::string& item) { return HasLineNoCase(fileName, item); }
 
 bool FlagSet(const std::string& fileName, const std::string& item, KeyCase keyCase) {
-  return (keyCase == KeyCase::Exact ? CountLines(fileName, item) : CountLinesNoCase(fileName, item)) > 0;
+  return keyCase == KeyCase::Exact ? HasLine(fileName, item) : HasLineNoCase(fileName, item);
 }
 
-bool Present(const std::string& fileName, const std::string& key) { return CountLinesNoCase(fileName, key) > 0; }
+bool Present(const std::string& fileName, const std::string& key) { return HasLineNoCase(fileName, key); }
 
 int MeasureReader::ReadInDivision(const std::string& fileName, const std::string& key, int total) {
   centre_ = false;

@@ -2,7 +2,9 @@
 // lines. Checked here against the plain rule: read line by line, test each
 // line for the key.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +124,89 @@ TEST(FileSearch, NamesResolveTheWindowsWayAndFoldersAreNoFiles) {
   EXPECT_EQ(screen::FindLine(base + "\\sub\\desc.txt", "*k*"), "*k*v#");
   EXPECT_EQ(screen::CountLines(base + "/Sub", "*k*"), 0);
   EXPECT_EQ(screen::FindLine(base + "/missing.txt", "*k*"), "");
+}
+
+
+// What a lookup gives for texts whose line ends and lone CRs sit before,
+// inside and after the line of the first match: a search that stops at that
+// line must give what reading every line gives.
+TEST(FileSearch, LookupsStopAtTheFirstLineWithTheKey) {
+  struct Case {
+    const char* what;
+    std::string text, key;
+    std::string first;  // FindLine and FindLineNoCase
+    int count;          // CountLines
+    int number;         // LineNumber
+  };
+  const std::string pad(29, 'x');  // puts the key across the 32nd byte
+  const Case cases[] = {
+      {"CR LF", "a\r\n*k*v#\r\nb\r\n", "*k*", "*k*v#", 1, 2},
+      {"LF only", "a\n*k*v#\nb\n", "*k*", "*k*v#", 1, 2},
+      {"last line without end", "a\r\n*k*v#", "*k*", "*k*v#", 1, 2},
+      {"CR at the very end", "a\r\n*k*v#\r", "*k*", "*k*v#", 1, 2},
+      {"CR CR LF", "*k*v#\r\r\nb\r\n", "*k*", "*k*v#", 1, 1},
+      {"lone CR before the match joins the key", "*k*a\rb#\r\n*k*ab#\r\n", "*k*ab", "*k*ab#", 2, 1},
+      {"lone CR in an earlier line", "x\ry\r\n*k*v#\r\n", "*k*", "*k*v#", 1, 2},
+      {"lone CR after the key in its line", "*k*v\rw#\r\n*k*z#\r\n", "*k*", "*k*vw#", 2, 1},
+      {"lone CR in a later line", "*k*1#\r\nx\ry\r\n", "*k*", "*k*1#", 1, 1},
+      {"later line joined into a match", "*k*1#\r\n*k\r*2#\r\n", "*k*", "*k*1#", 2, 1},
+      {"only a joined line matches", "a\r\n*k\r*2#\r\n", "*k*", "*k*2#", 1, 2},
+      {"key across the 32nd byte", pad + "*k*v#\r\n", "*k*", pad + "*k*v#", 1, 1},
+      {"Ctrl+Z before the key", "a\r\n\x1A*k*v#\r\n", "*k*", "", 0, 0},
+      {"key holding a line end", "*k*\r\nv#\r\n", "*k*\r\nv", "", 0, 0},
+      {"empty file", "", "*k*", "", 0, 0},
+  };
+  ScratchFolder folder;
+  const std::string path = vcl::Utf8ToCp1251(folder.Path()) + "/d.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("d.txt", c.text);
+    EXPECT_EQ(screen::FindLine(path, c.key), c.first);
+    EXPECT_EQ(screen::FindLineNoCase(path, Lower(c.key)), c.first);
+    EXPECT_EQ(screen::CountLines(path, c.key), c.count);
+    EXPECT_EQ(screen::LineNumber(path, c.key), c.number);
+    EXPECT_EQ(screen::HasLine(path, c.key), c.count > 0);
+    EXPECT_EQ(screen::HasLineNoCase(path, c.key), c.count > 0);
+  }
+  folder.Write("d.txt", "*K*V#\r\n");
+  EXPECT_FALSE(screen::HasLine(path, "*k*"));
+  EXPECT_TRUE(screen::HasLineNoCase(path, "*k*"));
+}
+
+// Which file a lookup reads: the name as written, else the one entry of its
+// folder that matches it ignoring case; anything but a regular file under the
+// name reads as no file, and a pipe is never waited for.
+TEST(FileSearch, LookupsFindTheirFileTheWindowsWay) {
+  ScratchFolder folder;
+  folder.Write("Sub/Desc.TXT", "*k*sub#\r\n");
+  folder.Write("Exact.txt", "*k*exact#\r\n");
+  folder.Write("exact.TXT", "*k*other#\r\n");
+  folder.Write("Both.txt", "*k*1#\r\n");
+  folder.Write("BOTH.txt", "*k*2#\r\n");
+  folder.Write("Folder.txt/inside.txt", "*k*inside#\r\n");
+  ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0644), 0);
+  std::filesystem::create_symlink("nowhere.txt", folder / "broken.txt");
+  folder.Write("BROKEN.TXT", "*k*beside the broken link#\r\n");
+  struct Case {
+    const char* name;  // after the folder
+    const char* first;
+  };
+  const Case cases[] = {
+      {"/Sub/Desc.TXT", "*k*sub#"},    {"\\sub\\desc.txt", "*k*sub#"},  // whole path in another case
+      {"/Sub/DESC.txt", "*k*sub#"},    {"\\SUB\\Desc.TXT", "*k*sub#"},  // the file's or the folder's name
+      {"/Exact.txt", "*k*exact#"},     {"/exact.TXT", "*k*other#"},     // the name as written wins
+      {"/EXACT.txt", ""},              {"/both.TXT", ""},               // ambiguous
+      {"/missing.txt", ""},            {"/Sub/missing.txt", ""},        {"/missing/Desc.TXT", ""},
+      {"/Folder.txt", ""},             {"/folder.TXT", ""},             // a folder is no file
+      {"/pipe.txt", ""},               {"/PIPE.txt", ""},               // nor a pipe
+      {"/broken.txt", ""},  // a broken link under the exact name stays the file meant
+  };
+  const std::string base = vcl::Utf8ToCp1251(folder.Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(screen::FindLine(base + c.name, "*k*"), c.first);
+    EXPECT_EQ(screen::HasLineNoCase(base + c.name, "*k*"), *c.first != '\0');
+  }
 }
 
 }  // namespace
