@@ -420,6 +420,15 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner, new WinControlImpl(ne
   items_.OnChange = [this] {
     ListWidget* w = ListOf(this);
     if (!w) return;
+    // An item added at the end of a list that nobody has selected in or
+    // scrolled yet: appended alone, as refilling would leave the list the
+    // same (a list is filled one Add at a time).
+    const int count = items_.Count();
+    if (count == w->count() + 1 && !w->currentItem() && w->selectedItems().isEmpty() &&
+        w->verticalScrollBar()->value() == 0 && w->horizontalScrollBar()->value() == 0) {
+      w->addItem(ToQString(items_[count - 1]));
+      return;
+    }
     w->clear();
     for (int i = 0; i < items_.Count(); ++i) w->addItem(ToQString(items_[i]));
   };
