@@ -295,12 +295,18 @@ EditWidget* LineEditOf(const TWinControl* c) {
   return c->Impl() ? static_cast<EditWidget*>(c->Impl()->widget.data()) : nullptr;
 }
 
+// A control's colour and font are set one property at a time, and each comes
+// here: the palette is set again only when its colours differ (setting the
+// same palette over costs a widget a good deal; the same font costs little).
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
   if (!w) return;
+  const QColor base = ToQColor(color), text = ToQColor(font.Color());
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, ToQColor(color));
-  pal.setColor(QPalette::Text, ToQColor(font.Color()));
-  w->setPalette(pal);
+  if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text) {
+    pal.setColor(QPalette::Base, base);
+    pal.setColor(QPalette::Text, text);
+    w->setPalette(pal);
+  }
   w->setFont(ToQFont(font));
 }
 
