@@ -15,7 +15,14 @@ namespace vcl {
 // ---------------------------------------------------------------------------
 // Conversions
 
-QString ToQString(const std::string& cp1251) { return QString::fromUtf8(Cp1251ToUtf8(cp1251)); }
+// Straight to UTF-16, byte by byte: captions and list items are converted by
+// the thousand while a screen is built.
+QString ToQString(const std::string& cp1251) {
+  QString text(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (char ch : cp1251) *out++ = QChar(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
+  return text;
+}
 
 std::string FromQString(const QString& text) { return Utf8ToCp1251(text.toUtf8().toStdString()); }
 

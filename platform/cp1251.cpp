@@ -54,6 +54,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
+char16_t Cp1251ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80]; }
+
 std::string Cp1251ToUtf8(const std::string& cp1251) {
   std::string out;
   out.reserve(cp1251.size() * 2);

@@ -8,6 +8,8 @@
 namespace vcl {
 
 std::string Cp1251ToUtf8(const std::string& cp1251);
+// The Unicode character (all in the Basic Multilingual Plane) of one byte.
+char16_t Cp1251ToUnicode(unsigned char byte);
 // A character that cp1251 cannot hold becomes "?".
 std::string Utf8ToCp1251(const std::string& utf8);
 

@@ -452,12 +452,18 @@ EditWidget* LineEditOf(const TWinControl* c) {
   return c->Impl() ? static_cast<EditWidget*>(c->Impl()->widget.data()) : nullptr;
 }
 
+// A control's colour and font are set one property at a time, and each comes
+// here: the palette is set again only when its colours differ (setting the
+// same palette over costs a widget a good deal; the same font costs little).
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
   if (!w) return;
+  const QColor base = ToQColor(color), text = ToQColor(font.Color());
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, ToQColor(color));
-  pal.setColor(QPalette::Text, ToQColor(font.Color()));
-  w->setPalette(pal);
+  if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text) {
+    pal.setColor(QPalette::Base, base);
+    pal.setColor(QPalette::Text, text);
+    w->setPalette(pal);
+  }
   w->setFont(ToQFont(font));
 }
 
@@ -577,6 +583,15 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner, new WinControlImpl(ne
   items_.OnChange = [this] {
     ListWidget* w = ListOf(this);
     if (!w) return;
+    // An item added at the end of a list that nobody has selected in or
+    // scrolled yet: appended alone, as refilling would leave the list the
+    // same (a list is filled one Add at a time).
+    const int count = items_.Count();
+    if (count == w->count() + 1 && !w->currentItem() && w->selectedItems().isEmpty() &&
+        w->verticalScrollBar()->value() == 0 && w->horizontalScrollBar()->value() == 0) {
+      w->addItem(ToQString(items_[count - 1]));
+      return;
+    }
     w->clear();
     for (int i = 0; i < items_.Count(); ++i) w->addItem(ToQString(items_[i]));
   };

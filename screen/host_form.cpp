@@ -28,10 +28,12 @@ HostForm::HostForm(vcl::TComponent* owner, vcl::TColor videoWindowColour) : vcl:
 
   labelServant_ = new vcl::TLabel(this);
   labelServant_->SetName("LabelServant");
-  labelServant_->SetParent(this);
-  labelServant_->SetVisible(false);
+  // Its own font before the form's could reach it: it is never measured in
+  // the form's font.
   labelServant_->Font().SetName("Arial");
   labelServant_->Font().SetHeight(-23);
+  labelServant_->SetParent(this);
+  labelServant_->SetVisible(false);
 
   filterGraph_ = new vcl::TFilterGraph(this);
   filterGraph_->SetName("FilterGraph1");

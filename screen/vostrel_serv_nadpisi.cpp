@@ -145,8 +145,9 @@ void BuildBlock(const ScreenBuild& b, int n, int& labelIndex) {
 
     vcl::TLabel* label = new vcl::TLabel(&form);
     table[static_cast<size_t>(labelIndex)] = label;
-    label->SetParent(&form);
+    // Not sized by its empty caption when it takes the form's font.
     label->SetAutoSize(false);
+    label->SetParent(&form);
     if (transparent) label->SetTransparent(true);
     label->SetWidth(w);
     label->SetWordWrap(true);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include "platform/qt_private.h"
+
 namespace {
 
 TEST(Cp1251, RussianTextBothWays) {
@@ -27,6 +31,15 @@ TEST(Cp1251, EveryByteRoundTrips) {
   // 0x98 has no character of its own; it travels as U+0098.
   EXPECT_EQ(vcl::Cp1251ToUtf8("\x98"), "\xC2\x98");
   EXPECT_EQ(vcl::Utf8ToCp1251("\xC2\x98"), "\x98");
+}
+
+TEST(Cp1251, TextForQtIsTheUtf8Text) {
+  // Every byte, a NUL inside included, reaches Qt as the character its UTF-8 form names.
+  std::string all(1, 'a');
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(vcl::ToQString(all), QString::fromUtf8(vcl::Cp1251ToUtf8(all)));
+  EXPECT_EQ(vcl::ToQString(all).size(), 257);
+  EXPECT_EQ(vcl::ToQString(""), QString());
 }
 
 TEST(Cp1251, UnknownCharactersBecomeQuestionMarks) {

@@ -339,6 +339,31 @@ TEST_F(GuiPaint, EditAndListShowTheirTextsColoursAndScrollExtent) {
   EXPECT_EQ(widget->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(GuiPaint, ListShowsItsItemsInOrderWhateverWasDoneBefore) {
+  auto* list = Add<TListBox>(0, 0, 100, 60);
+  auto* widget = static_cast<QListWidget*>(list->Impl()->widget.data());
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < widget->count(); ++i) texts.push_back(widget->item(i)->text().toStdString());
+    return texts;
+  };
+  for (const char* item : {"one", "two", "three"}) list->Items().Add(item);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"one", "two", "three"}));
+  // After a selection and after scrolling: the items are still the list's own.
+  list->SetItemIndex(1);
+  list->Items().Add("four");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"one", "two", "three", "four"}));
+  for (int i = 0; i < 20; ++i) list->Items().Add("more");
+  widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->maximum());
+  list->Items().Add("last");
+  ASSERT_EQ(widget->count(), 25);
+  EXPECT_EQ(shown().back(), "last");
+  list->Items().Clear();
+  EXPECT_EQ(widget->count(), 0);
+  list->Items().Add("again");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"again"}));
+}
+
 TEST_F(GuiPaint, ShellOpenStartsAProgramInItsFolder) {
   QDir(dir.path()).mkdir("prog");
   std::string folder = Path("prog");
