@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 
@@ -63,8 +64,10 @@ LoadInfo Classify(const QMediaPlayer& player) {
   return info;
 }
 
-// When the application object goes: the media objects still alive are
-// deleted in their own thread, then that thread ends.
+// When the application object goes, or the process exits: the media objects
+// still alive are deleted in their own thread, then that thread ends. Deleting
+// a player stops its streaming threads, which may be loading a plug-in just
+// then; the process must not exit under them.
 void Shutdown() {
   MediaThread& s = State();
   s.closing = true;
@@ -94,6 +97,9 @@ bool EnsureThread() {
     qAddPostRoutine(Shutdown);
     s.cleanupRegistered = true;
   }
+  // The application object may live as long as the process.
+  static const bool atExit = std::atexit(Shutdown) == 0;
+  (void)atExit;
   return true;
 }
 

@@ -13,6 +13,9 @@
 #include <QFile>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -149,24 +152,65 @@ LoadInfo Probe(const QString& path, int timeoutMs) {
   return info;
 }
 
+// The probes' threads. None may still be loading plug-ins while the process
+// exits (the dynamic loader and the libraries' own start-up code do not bear
+// that), so the exit waits for them, a bounded time.
+struct ProbeThreads {
+  std::mutex mutex;
+  std::condition_variable idle;
+  int running = 0;
+  bool closing = false;
+  bool waitRegistered = false;
+};
+
+ProbeThreads& Threads() {
+  static auto* threads = new ProbeThreads;  // never freed: a late thread may still touch it
+  return *threads;
+}
+
+void WaitForProbes() {
+  ProbeThreads& t = Threads();
+  std::unique_lock<std::mutex> lock(t.mutex);
+  t.closing = true;
+  t.idle.wait_for(lock, std::chrono::seconds(6), [&t] { return t.running == 0; });
+}
+
+// Runs `job` in a thread of its own; false when none can be had.
+bool Launch(std::function<void()> job) {
+  ProbeThreads& t = Threads();
+  {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.closing) return false;
+    if (!t.waitRegistered) t.waitRegistered = std::atexit(WaitForProbes) == 0;
+    ++t.running;
+  }
+  try {
+    std::thread([job = std::move(job), &t] {
+      job();
+      std::lock_guard<std::mutex> lock(t.mutex);
+      --t.running;
+      t.idle.notify_all();
+    }).detach();
+    return true;
+  } catch (const std::system_error&) {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    --t.running;
+    return false;
+  }
+}
+
 }  // namespace
 
 void StartFrameworkInBackground() {
-  try {
-    std::thread([] { gst_init_check(nullptr, nullptr, nullptr); }).detach();
-  } catch (const std::system_error&) {
-    // The first probe starts the framework itself.
-  }
+  // Without a thread, the first probe starts the framework itself.
+  Launch([] { gst_init_check(nullptr, nullptr, nullptr); });
 }
 
 std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs) {
   auto promise = std::make_shared<std::promise<LoadInfo>>();
   std::future<LoadInfo> result = promise->get_future();
-  try {
-    std::thread([promise, path, timeoutMs] { promise->set_value(Probe(path, timeoutMs)); }).detach();
-  } catch (const std::system_error&) {
+  if (!Launch([promise, path, timeoutMs] { promise->set_value(Probe(path, timeoutMs)); }))
     promise->set_value(LoadInfo{});  // no thread to be had: undecided
-  }
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -187,4 +188,20 @@ TEST_F(SoundTest, FileAnnouncedAheadIsJudgedAsItIsWhenCreated) {
   // A hint for another file changes nothing of what is created.
   vcl::PrepareSoundFile(copy("tone.mp3", "other.mp3"));
   EXPECT_NE(vcl::BASS_StreamCreateFile(false, good.c_str(), 0, 0, 0), 0u);
+}
+
+// The media framework may still be loading its decoders for files already
+// decided about when the program ends: the process exits cleanly all the same
+// (it once aborted inside a decoder library's start-up now and then). Runs
+// the test above as a program of its own, many times over.
+TEST_F(SoundTest, ProgramEndsCleanlyWhileFilesStillLoad) {
+  for (int run = 0; run < 16; ++run) {
+    QProcess child;
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundTest.WhatCannotBePlayedGivesNoStream"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "run " << run;
+    EXPECT_EQ(child.exitCode(), 0) << "run " << run;
+  }
 }
