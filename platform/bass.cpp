@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,7 +42,9 @@ struct Stream : QObject {
 };
 
 struct StreamRef {
-  Stream* stream;       // owned; deleted by a job in the media thread
+  // Owned; set by the job that makes it, read and deleted by jobs in the media
+  // thread only (each queued after the one that makes it).
+  std::shared_ptr<Stream*> stream;
   unsigned generation;  // of the media thread it lives in
 };
 
@@ -56,11 +60,29 @@ SoundDevice& Device() {
 }
 
 // The stream of a handle, when it lives in the media thread that serves now.
-Stream* Find(HSTREAM handle) {
+std::shared_ptr<Stream*> Find(HSTREAM handle) {
   auto& streams = Device().streams;
   auto it = streams.find(handle);
   if (it == streams.end() || it->second.generation != media::Generation()) return nullptr;
   return it->second.stream;
+}
+
+// Runs `job` on the handle's stream in the media thread and waits for it;
+// false when there is no such stream or the media thread does not answer.
+bool OnStream(HSTREAM handle, std::function<void(Stream&)> job) {
+  std::shared_ptr<Stream*> made = Find(handle);
+  if (!made) return false;
+  auto ran = std::make_shared<bool>(false);
+  if (!media::Run(
+          [made, job = std::move(job), ran] {
+            if (Stream* stream = *made) {
+              job(*stream);
+              *ran = true;
+            }
+          },
+          kCallTimeoutMs))
+    return false;
+  return *ran;
 }
 
 // In the media thread: paused first and deleted a moment later, since a
@@ -74,8 +96,9 @@ void RetireStream(Stream* stream) {
 // Deletes a stream in its thread. One of a given-up thread is left alone.
 void Discard(const StreamRef& ref) {
   if (ref.generation != media::Generation()) return;
-  Stream* stream = ref.stream;
-  media::Post([stream] { RetireStream(stream); });
+  media::Post([made = ref.stream] {
+    if (*made) RetireStream(*made);
+  });
 }
 
 // In the media thread: a stream for `path`, loading, that fulfils `loaded`
@@ -142,21 +165,25 @@ HSTREAM BASS_StreamCreateFile(bool memory, const char* fileName, std::uint64_t o
   std::shared_ptr<Stream*> made;
   std::future<media::LoadInfo> decision, probe;
   bool started = false;
+  // The full player starts once the probe is done (its decoders would hold
+  // the probe's own loading up).
   if (prepared) {
     made = prepared->made;
     decision = std::move(prepared->decision);
     probe = std::move(prepared->probe);
-    // The job that made it runs before this one: once this has run, it is there.
-    started = media::Run([] {}, kProbeTimeoutMs);
+    // The job that makes it is queued before the probe answers, and nothing
+    // is asked of the stream before that answer: every job for it finds it made.
+    started = true;
   } else {
     made = std::make_shared<Stream*>(nullptr);
     auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
     decision = loaded->get_future();
     probe = media::ProbeInBackground(path, kProbeTimeoutMs);
+    probe.wait_for(std::chrono::milliseconds(kProbeTimeoutMs));
     started = media::Run([made, loaded, path] { StartLoad(made, loaded, path); }, kProbeTimeoutMs);
   }
   if (!started) return 0;
-  const StreamRef ref{*made, media::Generation()};
+  const StreamRef ref{made, media::Generation()};
   const media::LoadInfo info = media::Decide(probe, decision, kProbeTimeoutMs);
   if (info.result == media::LoadResult::Invalid ||
       (info.result == media::LoadResult::Loaded && !info.hasAudio)) {
@@ -184,20 +211,14 @@ void PrepareSoundFile(const std::string& fileName) {
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart) {
   const probe::Timer timer(probe::Phase::Media);
-  Stream* stream = Find(handle);
-  if (!stream) return false;
-  return media::Run(
-      [stream, restart] {
-        if (restart) stream->player.setPosition(0);
-        stream->player.play();
-      },
-      kCallTimeoutMs);
+  return OnStream(handle, [restart](Stream& stream) {
+    if (restart) stream.player.setPosition(0);
+    stream.player.play();
+  });
 }
 
 bool BASS_ChannelStop(HSTREAM handle) {
-  Stream* stream = Find(handle);
-  if (!stream) return false;
-  return media::Run([stream] { stream->player.pause(); }, kCallTimeoutMs);
+  return OnStream(handle, [](Stream& stream) { stream.player.pause(); });
 }
 
 bool BASS_StreamFree(HSTREAM handle) {
@@ -210,16 +231,13 @@ bool BASS_StreamFree(HSTREAM handle) {
 }
 
 bool BASS_ChannelIsActive(HSTREAM handle) {
-  Stream* stream = Find(handle);
-  if (!stream) return false;
-  auto playing = std::make_shared<bool>(false);
-  if (!media::Run(
-          [stream, playing] {
-            *playing = stream->player.playbackState() == QMediaPlayer::PlayingState;
-          },
-          kCallTimeoutMs))
-    return false;
-  return *playing;
+  bool playing = false;
+  auto result = std::make_shared<bool>(false);
+  if (OnStream(handle, [result](Stream& stream) {
+        *result = stream.player.playbackState() == QMediaPlayer::PlayingState;
+      }))
+    playing = *result;
+  return playing;
 }
 
 }  // namespace vcl

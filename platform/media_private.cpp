@@ -69,6 +69,7 @@ LoadInfo Classify(const QMediaPlayer& player) {
 // a player stops its streaming threads, which may be loading a plug-in just
 // then; the process must not exit under them.
 void Shutdown() {
+  WaitForProbes();  // a probe done may still hand a job over
   MediaThread& s = State();
   s.closing = true;
   if (!s.thread) return;
@@ -132,6 +133,14 @@ void Post(std::function<void()> job) {
   if (!EnsureThread()) return;
   QMetaObject::invokeMethod(State().context, Bind(std::move(job), State().context),
                             Qt::QueuedConnection);
+}
+
+std::function<void(std::function<void()>)> PosterForNow() {
+  if (!EnsureThread()) return {};
+  QObject* context = State().context;
+  return [context](std::function<void()> job) {
+    QMetaObject::invokeMethod(context, Bind(std::move(job), context), Qt::QueuedConnection);
+  };
 }
 
 unsigned Generation() {

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 #include <functional>
 #include <future>
 #include <memory>
@@ -31,6 +33,14 @@ bool Run(std::function<void()> job, int timeoutMs);
 
 // Hands `job` to the media thread without waiting for it.
 void Post(std::function<void()> job);
+
+// A way to hand jobs, from any thread, to the media thread that serves now;
+// nothing when none can be had. (Jobs handed to a thread given up since are
+// never run.)
+std::function<void(std::function<void()>)> PosterForNow();
+
+// Waits, a bounded time, until no probe runs; none starts from then on.
+void WaitForProbes();
 
 // Which media thread the jobs go to now (0: none yet); media objects made in
 // an earlier, given-up thread must not be touched again. Read it after the job
@@ -57,8 +67,10 @@ void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> pro
 // Finds out in a thread of its own, within timeoutMs, whether the file is a
 // media file and which kinds of stream in it have a decoder, without loading
 // any decoder: Loaded (with its kinds), Invalid (with the framework's reason),
-// or Undecided when it could not tell.
-std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs);
+// or Undecided when it could not tell. `then`, if given, runs once it has
+// decided, before the answer is given: what loads decoders waits for the
+// probe there, so that it never holds the probe's own loading up.
+std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs, std::function<void()> then = {});
 
 // Starts the media framework (reading its plug-in registry) in a thread of
 // its own, so that the first file it is asked about need not wait for that.
@@ -98,8 +110,9 @@ struct Prepared {
   FileStamp stamp;
   unsigned generation = 0;
   std::shared_ptr<T*> made = std::make_shared<T*>(nullptr);  // set by the job that makes it
+  std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
   std::future<LoadInfo> decision;  // the full player's
-  std::future<LoadInfo> probe;
+  std::future<LoadInfo> probe;     // once it is ready, the job that makes the object is queued
 
   bool For(const QString& file) const {
     if (file != path || generation != Generation()) return false;
@@ -109,7 +122,7 @@ struct Prepared {
 };
 
 // Starts preparing `path` into `prepared` (a Prepared<T> or one derived from
-// it): the probe, and `start(loaded)` posted to the media thread to make the
+// it): the probe, then `start(loaded)` posted to the media thread to make the
 // object and fulfil `loaded`. False when the file is not there or no media
 // thread could be had.
 template <class P, class Start>
@@ -120,18 +133,24 @@ bool BeginPrepare(P& prepared, const QString& path, int timeoutMs, Start start) 
   prepared.stamp = *stamp;
   auto loaded = std::make_shared<std::promise<LoadInfo>>();
   prepared.decision = loaded->get_future();
-  prepared.probe = ProbeInBackground(path, timeoutMs);
-  Post([start = std::move(start), loaded] { start(loaded); });
+  auto post = PosterForNow();
+  if (!post) return false;
   prepared.generation = Generation();
-  return prepared.generation != 0;
+  prepared.probe =
+      ProbeInBackground(path, timeoutMs, [post, start = std::move(start), loaded, dropped = prepared.dropped] {
+        post([start, loaded, dropped] {
+          if (!*dropped) start(loaded);
+        });
+      });
+  return true;
 }
 
 // Throws away what `slot` holds; `retire` gets the object in the media thread.
 template <class P, class Retire>
 void DropPrepared(std::optional<P>& slot, Retire retire) {
   if (!slot) return;
+  *slot->dropped = true;  // not made from now on, if not made yet
   if (slot->generation == Generation()) {
-    // Queued after the job that makes it, so the object is there by then.
     Post([made = slot->made, retire] {
       if (*made) retire(*made);
     });

@@ -168,12 +168,16 @@ ProbeThreads& Threads() {
   return *threads;
 }
 
+}  // namespace
+
 void WaitForProbes() {
   ProbeThreads& t = Threads();
   std::unique_lock<std::mutex> lock(t.mutex);
   t.closing = true;
   t.idle.wait_for(lock, std::chrono::seconds(6), [&t] { return t.running == 0; });
 }
+
+namespace {
 
 // Runs `job` in a thread of its own; false when none can be had.
 bool Launch(std::function<void()> job) {
@@ -206,11 +210,18 @@ void StartFrameworkInBackground() {
   Launch([] { gst_init_check(nullptr, nullptr, nullptr); });
 }
 
-std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs) {
+std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs, std::function<void()> then) {
   auto promise = std::make_shared<std::promise<LoadInfo>>();
   std::future<LoadInfo> result = promise->get_future();
-  if (!Launch([promise, path, timeoutMs] { promise->set_value(Probe(path, timeoutMs)); }))
+  auto job = [promise, path, timeoutMs, then] {
+    const LoadInfo found = Probe(path, timeoutMs);
+    if (then) then();
+    promise->set_value(found);
+  };
+  if (!Launch(job)) {
+    if (then) then();
     promise->set_value(LoadInfo{});  // no thread to be had: undecided
+  }
   return result;
 }
 

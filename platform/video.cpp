@@ -246,7 +246,9 @@ void PrepareVideoFile(const std::string& fileName) {
 
 struct TFilterGraph::Impl {
   QObject context;  // lives in the user-interface thread: frames arrive queued here
-  Pipeline* pipeline = nullptr;  // lives in the media thread
+  // Lives in the media thread; set by the job that makes it, read by jobs
+  // there only (each queued after the one that makes it).
+  std::shared_ptr<Pipeline*> pipeline;
   unsigned mediaGeneration = 0;  // of the media thread that holds `pipeline`
   std::shared_ptr<FrameSlot> frames;  // of the current pipeline
   TVideoWindow* window = nullptr;
@@ -262,8 +264,11 @@ struct TFilterGraph::Impl {
   // Runs `job` on the pipeline in the media thread and waits for it.
   bool OnPipeline(std::function<void(Pipeline&)> job) const {
     if (!Alive()) return false;
-    Pipeline* p = pipeline;
-    return media::Run([p, job = std::move(job)] { job(*p); }, kCallTimeoutMs);
+    return media::Run(
+        [p = pipeline, job = std::move(job)] {
+          if (*p) job(**p);
+        },
+        kCallTimeoutMs);
   }
 
   // What decides about a rendered file: the full player, and the quick probe.
@@ -281,19 +286,23 @@ struct TFilterGraph::Impl {
     std::shared_ptr<Pipeline*> made;
     std::shared_ptr<FrameSlot> slot;
     bool started = false;
+    // The full player starts once the probe is done (its decoders would hold
+    // the probe's own loading up).
     if (prepared) {
       slot = prepared->slot;
       made = prepared->made;
       decision.player = std::move(prepared->decision);
       decision.probe = std::move(prepared->probe);
-      // The job that made it runs before this one: once this has run, it is there.
-      started = media::Run([] {}, kLoadTimeoutMs);
+      // The job that makes it is queued before the probe answers, and nothing
+      // is asked of the pipeline before that answer.
+      started = true;
     } else {
       slot = std::make_shared<FrameSlot>();
       made = std::make_shared<Pipeline*>(nullptr);
       auto loaded = std::make_shared<std::promise<media::LoadInfo>>();
       decision.player = loaded->get_future();
       decision.probe = media::ProbeInBackground(path, kLoadTimeoutMs);
+      decision.probe.wait_for(std::chrono::milliseconds(kLoadTimeoutMs));
       started = media::Run([made, loaded, path, slot] { StartPipeline(made, loaded, path, slot); }, kLoadTimeoutMs);
     }
     if (!started) {
@@ -303,7 +312,7 @@ struct TFilterGraph::Impl {
     }
     frames = slot;
     slot->Attach(&context, [this](const QVideoFrame& frame) { OnFrame(frame); }, slot);
-    pipeline = *made;
+    pipeline = made;
     mediaGeneration = media::Generation();
     return decision;
   }
@@ -321,8 +330,9 @@ struct TFilterGraph::Impl {
     if (frames) frames->Detach();
     frames.reset();
     if (Alive()) {
-      Pipeline* p = pipeline;
-      media::Post([p] { RetireLater(p, p->player); });
+      media::Post([p = pipeline] {
+        if (*p) RetirePipeline(*p);
+      });
     }
     pipeline = nullptr;
     source.clear();
