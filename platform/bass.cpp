@@ -211,10 +211,17 @@ void PrepareSoundFile(const std::string& fileName) {
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart) {
   const probe::Timer timer(probe::Phase::Media);
-  return OnStream(handle, [restart](Stream& stream) {
-    if (restart) stream.player.setPosition(0);
-    stream.player.play();
+  std::shared_ptr<Stream*> made = Find(handle);
+  if (!made) return false;
+  // Nothing to wait for: the media thread may be busy loading a file, and
+  // whatever asks about the stream next is queued behind this.
+  media::Post([made, restart] {
+    if (Stream* stream = *made) {
+      if (restart) stream->player.setPosition(0);
+      stream->player.play();
+    }
   });
+  return true;
 }
 
 bool BASS_ChannelStop(HSTREAM handle) {

@@ -261,6 +261,14 @@ struct TFilterGraph::Impl {
 
   bool Alive() const { return pipeline && mediaGeneration == media::Generation(); }
 
+  // Hands `job` over to the pipeline in the media thread without waiting.
+  void OnPipelineLater(std::function<void(Pipeline&)> job) const {
+    if (!Alive()) return;
+    media::Post([p = pipeline, job = std::move(job)] {
+      if (*p) job(**p);
+    });
+  }
+
   // Runs `job` on the pipeline in the media thread and waits for it.
   bool OnPipeline(std::function<void(Pipeline&)> job) const {
     if (!Alive()) return false;
@@ -423,7 +431,9 @@ void TFilterGraph::RenderFile(const std::string& fileName) {
 void TFilterGraph::Play() {
   const probe::Timer timer(probe::Phase::Media);
   if (!active_) return;
-  impl_->OnPipeline([](Pipeline& p) { p.player.play(); });
+  // Nothing to wait for: the media thread may be busy loading a file, and
+  // whatever asks about the playing next is queued behind this.
+  impl_->OnPipelineLater([](Pipeline& p) { p.player.play(); });
 }
 
 // A stopped graph keeps its place and its picture; playing again goes on from
