@@ -43,9 +43,23 @@ bool IsEpsExtension(const std::string& ext) { return ext == "eps" || ext == "eps
 
 // Qt's TGA reader takes only uncompressed files with the newer footer, so
 // that format goes to ImageMagick even though Qt names it.
+// Asked of one format at a time: listing all of Qt's formats would load
+// every reader plug-in there is, where a task needs two or three.
 bool QtDecodesFully(const std::string& ext) {
-  static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-  return ext != "tga" && formats.contains(QByteArray::fromStdString(ext));
+  if (ext == "tga") return false;
+  static std::mutex mutex;
+  static std::map<std::string, bool> known;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = known.find(ext);
+  if (it == known.end()) {
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QImageReader reader(&nothing, QByteArray::fromStdString(ext));
+    reader.setAutoDetectImageFormat(false);  // that format's reader, or none
+    reader.canRead();
+    it = known.emplace(ext, reader.error() != QImageReader::UnsupportedFormatError).first;
+  }
+  return it->second;
 }
 
 const QString& GhostscriptProgram() {
