@@ -139,7 +139,7 @@ bool MakeBlocking(int fd) {
 // Reads an open file of `expected` bytes (0: unknown, read to its end) into
 // `text`, whose storage is reused, and cuts it at its first Ctrl+Z; returns 0
 // or the errno of the failure.
-int ReadText(int fd, std::size_t expected, std::string& text) {
+int ReadText(int fd, std::size_t expected, std::string& text, Marks marks = Marks::Cut) {
   text.resize(expected > 0 ? expected : 4096);
   std::size_t size = 0;
   for (;;) {
@@ -161,6 +161,7 @@ int ReadText(int fd, std::size_t expected, std::string& text) {
     size += static_cast<std::size_t>(n);
   }
   text.resize(size);
+  if (marks == Marks::Kept) return 0;
   std::size_t eof = text.find('\x1A');
   if (eof != std::string::npos) text.resize(eof);
   return 0;
@@ -511,7 +512,7 @@ int OpenRegularFile(const char* disk) {
 
 }  // namespace
 
-bool ReadTextFileIfExists(const std::string& path, std::string& text) {
+bool ReadTextFileIfExists(const std::string& path, std::string& text, Marks marks) {
   // Most names are written as they stand on disk: try that first and resolve
   // the Windows way only when nothing is there.
   std::string converted;
@@ -532,7 +533,7 @@ bool ReadTextFileIfExists(const std::string& path, std::string& text) {
   }
   // Into what `text` already holds: a buffer reused for the same file is
   // neither allocated nor cleared.
-  const int err = ReadText(fd, static_cast<std::size_t>(st.st_size), text);
+  const int err = ReadText(fd, static_cast<std::size_t>(st.st_size), text, marks);
   ::close(fd);
   if (err) ThrowIo(err);
   return true;

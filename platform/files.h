@@ -94,7 +94,10 @@ class TextFileWriter {
 // (a pipe or a device is never opened). A loop of symbolic links raises
 // EInOutError naming the file.
 // A file that is there but cannot be read raises EInOutError.
-bool ReadTextFileIfExists(const std::string& path, std::string& text);
+// `Marks::Kept` leaves a Ctrl+Z and what follows it in `text`, for a caller
+// that looks for the mark only in the part it reads.
+enum class Marks { Cut, Kept };
+bool ReadTextFileIfExists(const std::string& path, std::string& text, Marks marks = Marks::Cut);
 
 // Whole-file helpers built on the two classes above.
 std::vector<std::string> ReadAllLines(const std::string& path);

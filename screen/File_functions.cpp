@@ -262,12 +262,29 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   const vcl::probe::Timer timer(vcl::probe::Phase::Lookups);
   // One buffer for every lookup: the same files are read again and again.
   static thread_local std::string text;
-  if (!vcl::ReadTextFileIfExists(fileName, text)) return;
+  if (!vcl::ReadTextFileIfExists(fileName, text, vcl::Marks::Kept)) return;
 
-  const std::string_view hay = text;
+  // The text ends at its first Ctrl+Z; that is looked for only as far as the
+  // lookup gets.
+  std::string_view hay = text;
+  std::size_t markChecked = 0;  // no Ctrl+Z before this place
+  auto endsBefore = [&](std::size_t upTo) {
+    upTo = std::min(upTo, hay.size());
+    if (markChecked >= upTo) return false;
+    const std::size_t mark = hay.find('\x1A', markChecked);
+    if (mark < upTo) {
+      hay = hay.substr(0, mark);
+      markChecked = mark;
+      return true;
+    }
+    markChecked = upTo;
+    return false;
+  };
   // Line by line from `from` (a line start whose line is numbered `number`):
   // for a key that holds a line end, and from a line with a lone CR on.
   auto lineByLine = [&](std::size_t from, int number) {
+    endsBefore(hay.size());
+    if (from > hay.size()) return;
     vcl::TextLines lines(hay.substr(from));
     NoCaseMatcher noCase(key);
     std::string_view line;
@@ -294,13 +311,16 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   for (std::size_t from = 0; from < hay.size();) {
     const KeySearch::Hit hit = search.Scan(hay, from, true);
     if (hit.loneCr != std::string_view::npos) {
+      // Also the byte after it: a Ctrl+Z there leaves the CR at the end of the text.
+      if (endsBefore(hit.loneCr + 2)) continue;  // the text ends before: look again
       const std::size_t start = lineStart(hit.loneCr);
       return lineByLine(start, numberAt(start));
     }
     if (hit.key == std::string_view::npos) return;
-    const std::size_t start = lineStart(hit.key);
     std::size_t end = hay.find('\n', hit.key);
     if (end == std::string_view::npos) end = hay.size();
+    if (endsBefore(end + 1)) continue;  // the text ends before the line does: look again
+    const std::size_t start = lineStart(hit.key);
     // The rest of the line (the scan has seen what comes before the key).
     if (HasLoneCr(hay.substr(hit.key, end + 1 - hit.key))) return lineByLine(start, numberAt(start));
     std::string_view line = hay.substr(start, end - start);

@@ -153,6 +153,11 @@ TEST(FileSearch, LookupsStopAtTheFirstLineWithTheKey) {
       {"only a joined line matches", "a\r\n*k\r*2#\r\n", "*k*", "*k*2#", 1, 2},
       {"key across the 32nd byte", pad + "*k*v#\r\n", "*k*", pad + "*k*v#", 1, 1},
       {"Ctrl+Z before the key", "a\r\n\x1A*k*v#\r\n", "*k*", "", 0, 0},
+      {"Ctrl+Z inside the matching line", "*k*ab\x1A" "cd#\r\n", "*k*ab", "*k*ab", 1, 1},
+      {"Ctrl+Z ends the key", "*k*a\x1A" "b#\r\n", "*k*ab", "", 0, 0},
+      {"Ctrl+Z after the first match", "*k*1#\r\n\x1A*k*2#\r\n", "*k*", "*k*1#", 1, 1},
+      {"lone CR right before Ctrl+Z", "*k*1#\r\n*k*2\r\x1A\r\n", "*k*", "*k*1#", 2, 1},
+      {"lone CR after Ctrl+Z", "*k*1#\r\n\x1Ax\ry\r\n*k*2#", "*k*", "*k*1#", 1, 1},
       {"key holding a line end", "*k*\r\nv#\r\n", "*k*\r\nv", "", 0, 0},
       {"empty file", "", "*k*", "", 0, 0},
   };
