@@ -238,13 +238,10 @@ bool BASS_StreamFree(HSTREAM handle) {
 }
 
 bool BASS_ChannelIsActive(HSTREAM handle) {
-  bool playing = false;
-  auto result = std::make_shared<bool>(false);
-  if (OnStream(handle, [result](Stream& stream) {
-        *result = stream.player.playbackState() == QMediaPlayer::PlayingState;
-      }))
-    playing = *result;
-  return playing;
+  auto playing = std::make_shared<bool>(false);
+  return OnStream(handle,
+                  [playing](Stream& stream) { *playing = stream.player.playbackState() == QMediaPlayer::PlayingState; }) &&
+         *playing;
 }
 
 }  // namespace vcl

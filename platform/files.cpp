@@ -137,8 +137,8 @@ bool MakeBlocking(int fd) {
 }
 
 // Reads an open file of `expected` bytes (0: unknown, read to its end) into
-// `text`, whose storage is reused, and cuts it at its first Ctrl+Z; returns 0
-// or the errno of the failure.
+// `text`, whose storage is reused, and cuts it at its first Ctrl+Z unless
+// `marks` keeps it; returns 0 or the errno of the failure.
 int ReadText(int fd, std::size_t expected, std::string& text, Marks marks = Marks::Cut) {
   text.resize(expected > 0 ? expected : 4096);
   std::size_t size = 0;

@@ -62,6 +62,15 @@ bool QtDecodesFully(const std::string& ext) {
   return it->second;
 }
 
+// Qt's reader of the extension's own format, reading `device` as stored:
+// nothing guessed from the contents, no turn from its metadata.
+QImage ReadWithQt(QIODevice& device, const std::string& ext) {
+  QImageReader reader(&device, QByteArray::fromStdString(ext));
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+  return reader.read();
+}
+
 const QString& GhostscriptProgram() {
   static const QString program = QStandardPaths::findExecutable("gs");
   return program;
@@ -417,10 +426,8 @@ bool ReadPictureFile(const std::string& disk, QByteArray& bytes) { return ReadWh
 
 QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext) {
   if (decoder == PictureDecoder::Qt) {
-    QImageReader reader(QString::fromUtf8(disk), QByteArray::fromStdString(ext));
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
-    return reader.read();
+    QFile file(QString::fromUtf8(disk));
+    return file.open(QIODevice::ReadOnly) ? ReadWithQt(file, ext) : QImage();
   }
   QByteArray bytes;
   if (decoder == PictureDecoder::None || !ReadWhole(disk, bytes)) return {};
@@ -434,10 +441,7 @@ QImage DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, const
       QBuffer buffer;
       buffer.setData(bytes);
       buffer.open(QIODevice::ReadOnly);
-      QImageReader reader(&buffer, QByteArray::fromStdString(ext));
-      reader.setAutoDetectImageFormat(false);
-      reader.setAutoTransform(false);
-      return reader.read();
+      return ReadWithQt(buffer, ext);
     }
     case PictureDecoder::Magick: {
       auto coder = MagickCoders().find(ext);
