@@ -108,7 +108,7 @@ void StartLoad(const std::shared_ptr<Stream*>& made, const std::shared_ptr<std::
   auto* stream = new Stream;
   *made = stream;
   media::WatchLoad(&stream->player, loaded);
-  stream->player.setSource(QUrl::fromLocalFile(path));
+  media::SetSource(stream->player, path);
 }
 
 // The one stream whose load was started ahead of its creation, if any.

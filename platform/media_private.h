@@ -71,6 +71,12 @@ void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> pro
 // probe there, so that it never holds the probe's own loading up.
 std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs, std::function<void()> then = {});
 
+// Starts the media framework once, with the settings every player made from
+// then on gets; false when it cannot start. Every player's source is given
+// through SetSource, which makes sure of that first.
+bool StartFramework();
+void SetSource(QMediaPlayer& player, const QString& path);
+
 // Starts the media framework (reading its plug-in registry) in a thread of
 // its own, so that the first file it is asked about need not wait for that.
 // Loads no plug-in.

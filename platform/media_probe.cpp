@@ -11,6 +11,8 @@
 #include <gst/gst.h>
 
 #include <QFile>
+#include <QMediaPlayer>
+#include <QUrl>
 
 #include <chrono>
 #include <condition_variable>
@@ -87,7 +89,7 @@ void OnNoMorePads(GstElement* decodebin, gpointer) {
 
 LoadInfo Probe(const QString& path, int timeoutMs) {
   LoadInfo info;  // undecided unless found otherwise
-  if (!gst_init_check(nullptr, nullptr, nullptr)) return info;
+  if (!StartFramework()) return info;
   GstElement* pipeline = gst_pipeline_new(nullptr);
   GstElement* source = gst_element_factory_make("filesrc", nullptr);
   GstElement* decodebin = gst_element_factory_make("decodebin", nullptr);
@@ -205,9 +207,48 @@ bool Launch(std::function<void()> job) {
 
 }  // namespace
 
+namespace {
+
+// The codec library's video decoders start a thread per processor unless told
+// otherwise, each with a whole decoder's state of its own: on a machine with
+// many processors that is some twenty megabytes for an intro clip, which two
+// threads decode many times faster than it plays.
+constexpr int kVideoDecoderThreads = 2;
+
+// Runs for every element put into any bin, in the thread that puts it there,
+// before the element has opened its decoder.
+gboolean LimitDecoderThreads(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count < 2 || !G_VALUE_HOLDS(&values[1], GST_TYPE_ELEMENT)) return TRUE;
+  GstElement* element = GST_ELEMENT(g_value_get_object(&values[1]));
+  GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+  if (!factory || !g_str_has_prefix(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "avdec_"))
+    return TRUE;
+  GParamSpec* threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+  if (threads && threads->value_type == G_TYPE_INT)
+    g_object_set(element, "max-threads", kVideoDecoderThreads, nullptr);
+  return TRUE;  // stays for the next element
+}
+
+}  // namespace
+
+bool StartFramework() {
+  static const bool started = [] {
+    if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+    g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, LimitDecoderThreads, nullptr,
+                               nullptr);
+    return true;
+  }();
+  return started;
+}
+
+void SetSource(QMediaPlayer& player, const QString& path) {
+  StartFramework();
+  player.setSource(QUrl::fromLocalFile(path));
+}
+
 void StartFrameworkInBackground() {
   // Without a thread, the first probe starts the framework itself.
-  Launch([] { gst_init_check(nullptr, nullptr, nullptr); });
+  Launch([] { StartFramework(); });
 }
 
 std::future<LoadInfo> ProbeInBackground(const QString& path, int timeoutMs, std::function<void()> then) {

@@ -129,7 +129,7 @@ struct Probe : QObject {
     connect(&player, &QMediaPlayer::mediaStatusChanged, this, failed);
     connect(&player, &QMediaPlayer::errorOccurred, this, failed);
     QTimer::singleShot(kFirstFrameTimeoutMs, this, [this] { Finish(QSize()); });
-    player.setSource(QUrl::fromLocalFile(path));
+    media::SetSource(player, path);
     player.play();
   }
 
@@ -213,7 +213,7 @@ void StartPipeline(const std::shared_ptr<Pipeline*>& made,
       &p->sink, &QVideoSink::videoFrameChanged, &p->sink,
       [slot](const QVideoFrame& frame) { slot->Offer(frame, slot); }, Qt::DirectConnection);
   media::WatchLoad(&p->player, loaded);
-  p->player.setSource(QUrl::fromLocalFile(path));
+  media::SetSource(p->player, path);
 }
 
 struct PreparedPipeline : media::Prepared<Pipeline> {

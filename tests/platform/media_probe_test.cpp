@@ -12,6 +12,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,61 @@ TEST(MediaProbeTest, StreamWithoutDecoderDoesNotCount) {
   ExpectSameAnswer(MediaFile("clip_mpeg1.mpg"));  // a picture only
   for (GstElementFactory* factory : lowered) gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_PRIMARY);
   gst_plugin_feature_list_free(decoders);
+}
+
+// The codec library's video decoders, left to themselves, start a thread per
+// processor, each with a decoder's whole state; every player's gets two.
+struct DecodersSeen {
+  std::mutex mutex;
+  std::vector<GstElement*> elements;  // each held
+  ~DecodersSeen() {
+    for (GstElement* e : elements) gst_object_unref(e);
+  }
+};
+
+gboolean NoteDecoder(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+  if (count < 2) return TRUE;
+  auto* element = GST_ELEMENT(g_value_get_object(&values[1]));
+  GstElementFactory* factory = gst_element_get_factory(element);
+  if (factory && g_str_has_prefix(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "avdec_")) {
+    auto* seen = static_cast<DecodersSeen*>(data);
+    std::lock_guard<std::mutex> lock(seen->mutex);
+    seen->elements.push_back(GST_ELEMENT(gst_object_ref(element)));
+  }
+  return TRUE;
+}
+
+TEST(MediaProbeTest, VideoDecodersOfPlayersRunOnTwoThreads) {
+  ASSERT_TRUE(vcl::media::StartFramework());
+  if (!gst_registry_lookup_feature(gst_registry_get(), "avdec_h264")) GTEST_SKIP() << "no avdec_h264 here";
+  DecodersSeen seen;
+  const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
+  const gulong hook = g_signal_add_emission_hook(signal, 0, NoteDecoder, &seen, nullptr);
+  auto promise = std::make_shared<std::promise<LoadInfo>>();
+  std::future<LoadInfo> loaded = promise->get_future();
+  const QString path = QString::fromStdString(MediaFile("clip_h264_aac.mp4"));
+  vcl::media::Run(
+      [promise, path] {
+        auto* player = new QMediaPlayer(vcl::media::Context());
+        player->setAudioOutput(new QAudioOutput(player));
+        player->setVideoSink(new QVideoSink(player));
+        vcl::media::WatchLoad(player, promise);
+        vcl::media::SetSource(*player, path);
+      },
+      3000);
+  ASSERT_EQ(loaded.wait_for(std::chrono::seconds(8)), std::future_status::ready);
+  EXPECT_EQ(loaded.get().result, LoadResult::Loaded);
+  g_signal_remove_emission_hook(signal, hook);
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  int videoDecoders = 0;
+  for (GstElement* e : seen.elements) {
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(e), "max-threads")) continue;  // a sound decoder
+    int threads = -1;
+    g_object_get(e, "max-threads", &threads, nullptr);
+    EXPECT_EQ(threads, 2) << GST_OBJECT_NAME(e);
+    ++videoDecoders;
+  }
+  EXPECT_GE(videoDecoders, 1);
 }
 
 }  // namespace
