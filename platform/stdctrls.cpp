@@ -18,6 +18,9 @@
 #include "platform/bench_probe.h"
 #include "platform/qt_private.h"
 
+// The resolution of a font not made for a paint device (Qt's own).
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 namespace vcl {
 
 // ---------------------------------------------------------------------------
@@ -45,6 +48,81 @@ QString Shown(const QString& raw) {
   return out;
 }
 
+// Lines laid out for drawing, kept: the same layout of a text in one font,
+// at one resolution and direction, as QPainter::drawText makes of it as a
+// single line. Label lines repeat, within a paint (lines of blocks that begin
+// alike) and from paint to paint, and laying one out is most of drawing it;
+// a line measured for a label that is going to be drawn is laid out once for
+// both. Lines with an "&" or a control character, and underlined or
+// struck-out fonts, are not kept: their drawing has more to it. A bounded
+// number of lines is kept (all are dropped when full), more than the largest
+// screen shows.
+class KeptLayouts {
+ public:
+  struct Kept {
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    std::shared_ptr<QTextLayout> layout;
+    qreal width = 0, height = 0;
+    int advance = 0;  // what QFontMetrics::horizontalAdvance gives for it
+  };
+  static bool Keepable(const QString& line, const QFont& font) {
+    if (font.underline() || font.strikeOut() || font.overline()) return false;
+    for (QChar c : line)
+      if (c == u'&' || c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) return false;
+    return true;
+  }
+  static const Kept& For(const QString& line, const QFont& font, int dpi, Qt::LayoutDirection direction) {
+    Known& k = Store();
+    auto it = k.lines.find(line);
+    if (it != k.lines.end())
+      for (const Kept& d : *it)
+        if (d.dpi == dpi && d.direction == direction && d.font == font) return d;
+    if (++k.count > kMostLines) {
+      k.lines.clear();
+      k.count = 1;
+      it = k.lines.end();
+    }
+    if (it == k.lines.end()) it = k.lines.insert(line, {});
+    Kept d;
+    d.font = font;
+    d.dpi = dpi;
+    d.direction = direction;
+    d.layout = std::make_shared<QTextLayout>(line, d.font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    d.layout->setTextOption(option);
+    d.layout->setCacheEnabled(true);
+    // One line as wide as drawText makes it, at the top where drawText puts
+    // its first line; drawText clips to its rectangle when the line's box
+    // passes it.
+    d.layout->beginLayout();
+    QTextLine l = d.layout->createLine();
+    l.setLineWidth(0x01000000);
+    l.setPosition(QPointF(0, 0));
+    d.width = l.naturalTextWidth();
+    d.height = l.ascent() + l.descent();
+    d.advance = qRound(l.horizontalAdvance());
+    d.layout->endLayout();
+    it->push_back(std::move(d));
+    return it->back();
+  }
+
+ private:
+  static constexpr int kMostLines = 4096;
+  struct Known {
+    QHash<QString, std::vector<Kept>> lines;
+    int count = 0;
+  };
+  // Never destroyed: no layout outlives the application that way.
+  static Known& Store() {
+    static Known* known = new Known;
+    return *known;
+  }
+};
+
 // The width of texts as shown in one font. A text measures the same in the
 // same font every time, and label texts repeat: list items are measured one
 // by one through one label, the lines of blocks begin alike ("Line 1 of
@@ -54,7 +132,10 @@ class LineWidths {
  public:
   // Measured with the font kept from the first time, equal to `font`: that
   // one has found its glyphs already.
-  explicit LineWidths(const QFont& font) : known_(KnownFor(font)), fm_(known_->font) {}
+  // `drawn`: the texts measured are lines of a label that is going to be
+  // drawn, which are laid out for that as they are measured.
+  explicit LineWidths(const QFont& font, bool drawn = false)
+      : known_(KnownFor(font)), fm_(known_->font), drawn_(drawn) {}
   const QFont& Font() const { return known_->font; }
   int LineHeight() const {
     if (known_->lineHeight < 0) known_->lineHeight = fm_.height();
@@ -70,7 +151,11 @@ class LineWidths {
       known_->widths.clear();
       k.count = 1;
     }
-    const int w = fm_.horizontalAdvance(Shown(raw));
+    // Laid out in the font's own resolution and direction, as the font
+    // metrics measure it.
+    const int w = drawn_ && KeptLayouts::Keepable(raw, known_->font)
+                      ? KeptLayouts::For(raw, known_->font, qt_defaultDpiY(), Qt::LeftToRight).advance
+                      : fm_.horizontalAdvance(Shown(raw));
     known_->widths.insert(raw, w);
     return w;
   }
@@ -105,6 +190,7 @@ class LineWidths {
   }
   std::shared_ptr<Slot> known_;
   QFontMetrics fm_;
+  bool drawn_;
 };
 
 // The lines of a caption, with the width of each as shown. Lines end at line
@@ -252,7 +338,7 @@ const LabelLayout& TLabel::Layout() {
   LabelLayout& l = *layout_;
   if (!l.Holds(caption_, font, wordWrap_, width_)) {
     const probe::Timer timer(probe::Phase::Labels);
-    const LineWidths lineWidths(font);
+    const LineWidths lineWidths(font, Parent() && Visible());
     l.caption = caption_;
     l.font = lineWidths.Font();
     l.wordWrap = wordWrap_;
@@ -317,23 +403,19 @@ void TLabel::AdjustBounds() {
 namespace {
 
 // A line drawn as QPainter::drawText(rect, kLineFlags, line) draws it, from a
-// layout kept for it: the same layout of the text in the painter's font and
-// direction, at the same place, clipped the same. Label lines repeat, within
-// a paint (lines of blocks that begin alike) and from paint to paint, and
-// laying one out is most of drawing it. Lines with an "&" or a control
-// character, in an underlined or struck-out font, or painted right to left go
-// to drawText itself: their drawing has more to it.
+// kept layout: the same layout of the text in the painter's font and
+// direction, at the same place, clipped the same. Lines that are not kept, and
+// lines painted right to left, go to drawText itself.
 class DrawnLines {
  public:
   static void Draw(QPainter& p, const QRect& rect, const QString& line) {
     if (line.isEmpty() || rect.isEmpty()) return;  // drawText draws nothing either
     const QFont& font = p.font();
-    if (!Plain(line) || font.underline() || font.strikeOut() || font.overline() ||
-        p.layoutDirection() == Qt::RightToLeft) {
+    if (!KeptLayouts::Keepable(line, font) || p.layoutDirection() == Qt::RightToLeft) {
       p.drawText(rect, kLineFlags, line);
       return;
     }
-    const Drawn& d = For(p, line);
+    const KeptLayouts::Kept& d = KeptLayouts::For(line, font, p.device()->logicalDpiY(), p.layoutDirection());
     const QRectF r(rect);
     const bool clip = !r.contains(QRectF(r.x(), r.y(), d.width, d.height));
     if (clip) {
@@ -342,67 +424,6 @@ class DrawnLines {
     }
     d.layout->lineAt(0).draw(&p, r.topLeft());
     if (clip) p.restore();
-  }
-
- private:
-  static constexpr int kMostLines = 1024;
-  struct Drawn {
-    QFont font;
-    int dpi = 0;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
-    std::shared_ptr<QTextLayout> layout;
-    qreal width = 0, height = 0;
-  };
-  struct Known {
-    QHash<QString, std::vector<Drawn>> lines;
-    int count = 0;
-  };
-  static bool Plain(const QString& line) {
-    for (QChar c : line)
-      if (c == u'&' || c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) return false;
-    return true;
-  }
-  // Never destroyed: no layout outlives the application that way.
-  static Known& Store() {
-    static Known* known = new Known;
-    return *known;
-  }
-  static const Drawn& For(QPainter& p, const QString& line) {
-    Known& k = Store();
-    const int dpi = p.device()->logicalDpiY();
-    const Qt::LayoutDirection direction = p.layoutDirection();
-    auto it = k.lines.find(line);
-    if (it != k.lines.end())
-      for (const Drawn& d : *it)
-        if (d.dpi == dpi && d.direction == direction && d.font == p.font()) return d;
-    if (++k.count > kMostLines) {
-      k.lines.clear();
-      k.count = 1;
-      it = k.lines.end();
-    }
-    if (it == k.lines.end()) it = k.lines.insert(line, {});
-    Drawn d;
-    d.font = p.font();
-    d.dpi = dpi;
-    d.direction = direction;
-    d.layout = std::make_shared<QTextLayout>(line, d.font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft);
-    d.layout->setTextOption(option);
-    d.layout->setCacheEnabled(true);
-    // One line as wide as drawText makes it, at the top where drawText puts
-    // its first line; drawText clips to its rectangle when the line's box
-    // passes it.
-    d.layout->beginLayout();
-    QTextLine l = d.layout->createLine();
-    l.setLineWidth(0x01000000);
-    l.setPosition(QPointF(0, 0));
-    d.width = l.naturalTextWidth();
-    d.height = l.ascent() + l.descent();
-    d.layout->endLayout();
-    it->push_back(std::move(d));
-    return it->back();
   }
 };
 

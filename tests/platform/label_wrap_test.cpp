@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1251.h"
 #include "platform/forms.h"
 #include "platform/qt_private.h"
 #include "platform/stdctrls.h"
@@ -263,6 +264,44 @@ TEST(LabelWrap, ChangedLabelShowsAsAFreshOne) {
   for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
   EXPECT_EQ(bold.label->Width(), widest);
   EXPECT_EQ(bold.label->Height(), static_cast<int>(lines.size()) * fm.height());
+}
+
+// A label on show is laid out for drawing as it is measured; its size is
+// still the one the font metrics give, as for a label that is not shown.
+TEST(LabelWrap, ShownAndHiddenLabelsMeasureAsTheFontMetrics) {
+  const char* texts[] = {"AV To Wa Ty LT yy", "  blanks before and after  ", "ffi ffl fi", "12:45, 3.5 - 7%",
+                         "Съешь же ещё этих булок", "x", "Save && Exit &File"};
+  struct FontCase {
+    const char* name;
+    int height;
+    unsigned style;
+  } fonts[] = {{"Arial", -13, 0},
+               {"Arial", -17, vcl::fsBold},
+               {"Arial", -23, vcl::fsItalic},
+               {"Times New Roman", -15, 0},
+               {"Courier New", 20, vcl::fsBold | vcl::fsItalic}};
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 600, 200);
+  form.Show();
+  for (const FontCase& f : fonts)
+    for (const char* text : texts)
+      for (bool shown : {true, false}) {
+        SCOPED_TRACE(testing::Message() << text << ", " << f.name << " " << f.height << (shown ? ", shown" : ""));
+        auto* label = new vcl::TLabel(&form);
+        label->SetParent(&form);
+        label->SetVisible(shown);
+        label->SetAutoSize(false);
+        label->SetWordWrap(false);
+        label->Font().SetName(f.name);
+        label->Font().SetHeight(f.height);
+        label->Font().SetStyle(f.style);
+        label->SetCaption(vcl::Utf8ToCp1251(text));
+        label->SetAutoSize(true);
+        const QFontMetrics fm(vcl::ToQFont(label->Font()));
+        EXPECT_EQ(label->Width(), fm.horizontalAdvance(Shown(QString::fromUtf8(text))));
+        EXPECT_EQ(label->Height(), fm.height());
+        delete label;
+      }
 }
 
 }  // namespace
