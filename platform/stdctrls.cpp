@@ -111,7 +111,7 @@ class KeptLayouts {
   }
 
  private:
-  static constexpr int kMostLines = 4096;
+  static constexpr int kMostLines = 2048;
   struct Known {
     QHash<QString, std::vector<Kept>> lines;
     int count = 0;
