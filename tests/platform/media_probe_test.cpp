@@ -6,7 +6,6 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QUrl>
 #include <QVideoSink>
 
 #include <chrono>
@@ -30,8 +29,9 @@ LoadInfo Probed(const std::string& file) {
   return probe.wait_for(std::chrono::seconds(8)) == std::future_status::ready ? probe.get() : LoadInfo{};
 }
 
-// What a whole player, decoders loaded, makes of the file.
-LoadInfo Played(const std::string& file) {
+// A whole player, given the file as the programs give it: its decision once
+// its decoders are loaded.
+std::future<LoadInfo> Load(const std::string& file) {
   auto promise = std::make_shared<std::promise<LoadInfo>>();
   std::future<LoadInfo> loaded = promise->get_future();
   const QString path = QString::fromStdString(file);
@@ -41,9 +41,15 @@ LoadInfo Played(const std::string& file) {
         player->setAudioOutput(new QAudioOutput(player));
         player->setVideoSink(new QVideoSink(player));
         vcl::media::WatchLoad(player, promise);
-        player->setSource(QUrl::fromLocalFile(path));
+        vcl::media::SetSource(*player, path);
       },
       3000);
+  return loaded;
+}
+
+// What a whole player, decoders loaded, makes of the file.
+LoadInfo Played(const std::string& file) {
+  std::future<LoadInfo> loaded = Load(file);
   return loaded.wait_for(std::chrono::seconds(8)) == std::future_status::ready ? loaded.get() : LoadInfo{};
 }
 
@@ -121,18 +127,7 @@ TEST(MediaProbeTest, VideoDecodersOfPlayersRunOnTwoThreads) {
   DecodersSeen seen;
   const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
   const gulong hook = g_signal_add_emission_hook(signal, 0, NoteDecoder, &seen, nullptr);
-  auto promise = std::make_shared<std::promise<LoadInfo>>();
-  std::future<LoadInfo> loaded = promise->get_future();
-  const QString path = QString::fromStdString(MediaFile("clip_h264_aac.mp4"));
-  vcl::media::Run(
-      [promise, path] {
-        auto* player = new QMediaPlayer(vcl::media::Context());
-        player->setAudioOutput(new QAudioOutput(player));
-        player->setVideoSink(new QVideoSink(player));
-        vcl::media::WatchLoad(player, promise);
-        vcl::media::SetSource(*player, path);
-      },
-      3000);
+  std::future<LoadInfo> loaded = Load(MediaFile("clip_h264_aac.mp4"));
   ASSERT_EQ(loaded.wait_for(std::chrono::seconds(8)), std::future_status::ready);
   EXPECT_EQ(loaded.get().result, LoadResult::Loaded);
   g_signal_remove_emission_hook(signal, hook);
