@@ -52,11 +52,13 @@ const QString kBare = QString(PELMORA_BINARY_DIR) + "/bench/bare_window";
 using testsupport::XServer;
 
 using Clock = std::chrono::steady_clock;
+constexpr int kLingerMs = 1500;
 using benchstart::Median;
 using benchstart::Phases;
 
 struct StartFigures {
   double full = 0, fullNoMedia = 0, mediaOnly = 0, empty = 0, bare = 0;
+  double fullPlayingKb = 0;  // the full task's peak memory once its intro has played a while
   Phases fullPhases, noMediaPhases, barePhases;  // medians, each figure for itself
   int runs = 0;
   bool ok = false;
@@ -117,6 +119,15 @@ StartFigures MeasureStarts(int runs) {
       if (i >= 0) v.times.push_back(*t), v.phases.push_back(phases);
     }
   }
+  // The intro's decoders load beside the build and its frames come after the
+  // first paint: the peak memory is also taken once it has played a while.
+  std::vector<double> playingKb;
+  for (int i = 0; i < 3; ++i) {
+    double kb = 0;
+    if (benchstart::TimeToFirstPaint(x.Display(), kPelmora, full.path(), "1", nullptr, kLingerMs, &kb) && kb > 0)
+      playingKb.push_back(kb);
+  }
+  f.fullPlayingKb = Median(playingKb);
   f.full = Median(variants[0].times);
   f.fullNoMedia = Median(variants[1].times);
   f.mediaOnly = Median(variants[2].times);
@@ -263,6 +274,8 @@ int main(int argc, char** argv) {
                 s.fullPhases.peakKb / 1024, s.noMediaPhases.peakKb / 1024, bareKb / 1024);
     std::printf("    ratio of peak memory full task / bare window   %8.2f  (target at most 3)\n",
                 s.fullPhases.peakKb / bareKb);
+    std::printf("    peak memory of the full task %.1f s after its first paint (intro playing) %.1f MB, ratio %.2f\n",
+                kLingerMs / 1000.0, s.fullPlayingKb / 1024, s.fullPlayingKb / bareKb);
   }
   std::printf("  one checktext click against 100 right answers (median of 201)  %8.1f us\n", click * 1e6);
   std::printf("  one plain read of alltextwindows.txt (median of 201)           %8.1f us\n", read * 1e6);

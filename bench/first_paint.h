@@ -46,17 +46,29 @@ inline Phases ParsePhases(const QByteArray& line) {
   return p;
 }
 
+// The "peak later" a lingering program reports, once it is all there.
+inline bool LaterPeak(const QByteArray& out, double* kb) {
+  const int at = out.indexOf("peak later ");
+  if (at < 0 || out.indexOf('\n', at) < 0) return false;
+  if (kb) *kb = out.mid(at + 11, out.indexOf('\n', at) - at - 11).toDouble();
+  return true;
+}
+
 // Starts `program` in `workDir` and returns the milliseconds from its start to
 // the first paint of `watchedForm` ("1": the main form) that it reports;
 // nothing when it reports none. `phases` gets what the program reports beside it.
+// With `lingerMs`, the program runs that much longer and `laterPeakKb` gets
+// the most memory it has held by then.
 inline std::optional<double> TimeToFirstPaint(const QString& display, const QString& program, const QString& workDir,
-                                              const QString& watchedForm = "1", Phases* phases = nullptr) {
+                                              const QString& watchedForm = "1", Phases* phases = nullptr,
+                                              int lingerMs = 0, double* laterPeakKb = nullptr) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.remove("XAUTHORITY");
   env.insert("PELMORA_BENCH_FIRST_PAINT", watchedForm);
+  if (lingerMs > 0) env.insert("PELMORA_BENCH_LINGER_MS", QString::number(lingerMs));
   env.insert("GST_PLUGIN_FEATURE_RANK",
              "openalsink:NONE,pulsesink:NONE,jackaudiosink:NONE,oss4sink:NONE,osssink:NONE");
   p.setProcessEnvironment(env);
@@ -76,13 +88,15 @@ inline std::optional<double> TimeToFirstPaint(const QString& display, const QStr
       result = out.mid(at + 12, out.indexOf('\n', at) - at - 12).toDouble() - start;
       const int ph = out.indexOf("phases ");
       if (phases && ph >= 0) *phases = ParsePhases(out.mid(ph, out.indexOf('\n', ph) - ph));
-      break;
+      if (lingerMs <= 0) break;
     }
+    if (lingerMs > 0 && LaterPeak(out, laterPeakKb)) break;
   }
   if (!p.waitForFinished(20000)) {
     p.kill();
     p.waitForFinished(5000);
   }
+  if (lingerMs > 0) LaterPeak(out + p.readAllStandardOutput(), laterPeakKb);
   return result;
 }
 

@@ -35,7 +35,18 @@ class FirstPaintProbe : public QObject {
         const auto now = end.time_since_epoch();
         std::printf("first paint %.3f\n", std::chrono::duration<double, std::milli>(now).count());
         std::fflush(stdout);
-        Application->Terminate();
+        // Asked for, the program goes on a while (its intro playing) and
+        // then tells the most memory it has held.
+        const int linger = qEnvironmentVariableIntValue("PELMORA_BENCH_LINGER_MS");
+        if (linger <= 0) {
+          Application->Terminate();
+          return;
+        }
+        QTimer::singleShot(linger, [] {
+          std::printf("peak later %ld\n", probe::PeakMemoryKb());
+          std::fflush(stdout);
+          Application->Terminate();
+        });
       });
     }
     return false;
