@@ -234,6 +234,7 @@ gboolean LimitDecoderThreads(GSignalInvocationHint*, guint count, const GValue* 
 bool StartFramework() {
   static const bool started = [] {
     if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+    g_type_class_ref(GST_TYPE_BIN);  // its signals exist from its class on (kept for good)
     g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, LimitDecoderThreads, nullptr,
                                nullptr);
     return true;
