@@ -205,10 +205,6 @@ bool Launch(std::function<void()> job) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The codec library's video decoders start a thread per processor unless told
 // otherwise, each with a whole decoder's state of its own: on a machine with
 // many processors that is some twenty megabytes for an intro clip, which two
