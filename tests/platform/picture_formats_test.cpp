@@ -1,7 +1,8 @@
 // Pictures of every format the loader takes, in their common variants, made
 // here with Debian's own tools (ImageMagick's convert, Netpbm, Ghostscript's
 // interpreter reads what pnmtops writes) or, where no tool writes a variant,
-// byte by byte; each loaded by its extension and checked at a few pixels and
+// byte by byte (Animator cels and Paint Shop Pro images by the writers in
+// support/picture_writers.h); each loaded by its extension and checked at a few pixels and
 // by the transparency rule. Then unknown extensions, damaged files and
 // pictures whose header promises more pixels than any picture may have.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
+#include "tests/support/picture_writers.h"
 
 using namespace vcl;
 
@@ -54,16 +56,15 @@ QImage Source(Kind kind) {
   return img;
 }
 
-QByteArray Le16(int v) {
-  QByteArray b(2, 0);
-  qToLittleEndian<quint16>(static_cast<quint16>(v), b.data());
-  return b;
+// The colour source on the first Animator's 320 x 200 screen.
+QImage Screen320() {
+  QImage img = Source(Kind::Colour).scaled(320, 200);
+  img.setPixel(1, 1, kBottomLeft);
+  return img;
 }
-QByteArray Le32(quint32 v) {
-  QByteArray b(4, 0);
-  qToLittleEndian<quint32>(v, b.data());
-  return b;
-}
+
+using picturewriters::Le16;
+using picturewriters::Le32;
 QByteArray Be32(quint32 v) {
   QByteArray b(4, 0);
   qToBigEndian<quint32>(v, b.data());
@@ -243,7 +244,7 @@ class PictureFormats : public ::testing::Test {
 };
 
 struct Case {
-  const char* name;  // the file made, its extension chooses the decoder
+  std::string name;  // the file made, its extension chooses the decoder
   Kind kind;
   std::function<bool(PictureFormats&)> make;
   int tolerance = 0;
@@ -278,13 +279,13 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
       return true;
     };
   };
-  auto bytes = [](const char* out, std::function<QByteArray()> make) {
+  auto bytes = [](QString out, std::function<QByteArray()> make) {
     return [=](P& t) {
       t.Write(out, make());
       return true;
     };
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       // Truevision TGA: what Qt's own reader refuses, and the rest.
       // ImageMagick's writer keeps its rows top first only with the top-left
       // origin named; the bottom-left files come from Netpbm.
@@ -361,13 +362,22 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
        then(pipe("pnmtops", {"-nocenter", "-equalpixels", "-dpi", "72", "-noturn", "colour.ppm"}, "dos.eps"),
             [](P& t) { t.Write("dos.eps", DosEps(t.Read("dos.eps"))); })},
       {"vector.eps", Kind::Colour, bytes("vector.eps", [] { return QByteArray(kVectorEps); })},
+      // Autodesk Animator: no tool writes it.
+      {"hand.cel", Kind::Colour, bytes("hand.cel", [] { return picturewriters::Cel(Source(Kind::Colour)); })},
+      {"screen.cel", Kind::Colour, bytes("screen.cel", [] { return picturewriters::OldCel(Screen320()); }), 0, false},
   };
+  // Paint Shop Pro: no tool writes it either.
+  for (const picturewriters::Sample& sample :
+       picturewriters::PspSamples(Source(Kind::Colour), Source(Kind::Grey), Source(Kind::Alpha))) {
+    const Kind kind = sample.kind == 0 ? Kind::Colour : sample.kind == 1 ? Kind::Grey : Kind::Alpha;
+    cases.push_back({sample.name, kind, bytes(QString::fromStdString(sample.name), [=] { return sample.bytes; })});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.make(*this)) continue;
     TPicture pic;
     try {
-      pic.LoadFromFile(File(c.name));
+      pic.LoadFromFile(File(QString::fromStdString(c.name)));
     } catch (const Exception& e) {
       ADD_FAILURE() << e.Message();
       continue;
@@ -445,7 +455,7 @@ TEST_F(PictureFormats, EnhancedMetafileDrawnAtItsFrameSizeClearWhereNothingIsPai
 
 TEST_F(PictureFormats, ExtensionsWithoutADecoderAreUnknown) {
   ASSERT_TRUE(Source(Kind::Colour).save(Path("plain.png")));
-  for (const char* ext : {"psp", "cel", "xyz"}) {
+  for (const char* ext : {"xyz", "celx"}) {
     const QString name = QString("picture.") + ext;
     QFile::copy(Path("plain.png"), Path(name));
     TPicture pic;
@@ -466,6 +476,16 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
   for (int i = 0; i < 64; ++i) bomb += QByteArray("\xFF\x00\x00\x00", 4);  // runs of 128 black pixels
   QByteArray psdBomb = Read("whole.psd");
   psdBomb.replace(14, 8, Be32(30000) + Be32(30000));
+  // Paint Shop Pro (version 7: its width at 50, height at 54, bit depth at
+  // 69) and Animator cels.
+  using picturewriters::Cel;
+  using picturewriters::Psp;
+  using picturewriters::PspOf;
+  const QByteArray psp = Psp(PspOf(Source(Kind::Colour), 7, picturewriters::kPspLz77));
+  const int lastChannel = psp.lastIndexOf(QByteArray("~BK\0\x05\0", 6));
+  auto pspWith = [&](int at, const QByteArray& bytes) { return QByteArray(psp).replace(at, bytes.size(), bytes); };
+  const QByteArray cel = Cel(Source(Kind::Colour));
+  auto celWith = [&](int at, const QByteArray& bytes) { return QByteArray(cel).replace(at, bytes.size(), bytes); };
   const struct {
     const char* name;
     QByteArray bytes;
@@ -484,6 +504,18 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
       {"cut.emf", Emf().left(60)},
       {"bomb.emf", Emf(300)},
       {"noise.rla", QByteArray(800, '\x01')},
+      {"cut.psp", psp.left(psp.size() - 7)},
+      {"head.psp", psp.left(60)},
+      {"signature.psp", pspWith(6, "X")},
+      {"blockpastend.psp", pspWith(lastChannel + 6, Le32(psp.size()))},
+      {"datapastend.psp", pspWith(lastChannel + 14, Le32(psp.size()))},
+      {"unpackedsize.psp", pspWith(lastChannel + 18, Le32(kW * kH - 1))},
+      {"deep.psp", pspWith(69, Le16(16))},
+      {"bomb.psp", pspWith(50, Le32(200000) + Le32(200000))},
+      {"cut.cel", cel.left(cel.size() - 1)},
+      {"deep.cel", celWith(10, "\x10")},
+      {"bomb.cel", celWith(2, Le16(65535) + Le16(65535))},
+      {"noise.cel", QByteArray(768 + 64000, '\x7f')},
       {"bomb.rla", QByteArray(8, 0) + QByteArray("\x00\x00\x75\x2f\x00\x00\x75\x2f", 8) + QByteArray(724, 0)},
   };
   for (const auto& f : files) {
