@@ -531,3 +531,107 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
     EXPECT_TRUE(pic.Empty());
   }
 }
+
+namespace {
+
+// A red background; over it a blue layer at half opacity on the right half,
+// reaching past the right edge; over both a layer of green at 200 of 255,
+// at a quarter opacity, saved one pixel inside a layer rectangle that
+// begins above and left of the picture.
+picturewriters::PspFile ThreeLayers(int major) {
+  using namespace picturewriters;
+  PspFile f;
+  f.major = major;
+  f.compression = kPspRle;
+  f.width = kW;
+  f.height = kH;
+  PspLayer red, blue, green;
+  red.pixels = QImage(kW, kH, QImage::Format_RGB32);
+  red.pixels.fill(qRgb(255, 0, 0));
+  red.rect = QRect(0, 0, kW, kH);
+  blue.pixels = QImage(12, kH, QImage::Format_RGB32);
+  blue.pixels.fill(qRgb(0, 0, 255));
+  blue.rect = QRect(kW / 2, 0, 12, kH);
+  blue.opacity = 128;
+  green.pixels = QImage(6, 6, QImage::Format_ARGB32);
+  green.pixels.fill(qRgba(0, 255, 0, 200));
+  green.rect = QRect(-3, -3, 8, 8);
+  green.saved = QPoint(1, 1);
+  green.opacity = 64;
+  green.mask = true;
+  f.layers = {red, blue, green};
+  return f;
+}
+
+}  // namespace
+
+TEST_F(PictureFormats, PaintShopProLayersBlendByOpacityWithinThePicture) {
+  for (int major : {3, 5, 7}) {
+    SCOPED_TRACE(major);
+    Write("layers.psp", picturewriters::Psp(ThreeLayers(major)));
+    TPicture pic;
+    ASSERT_NO_THROW(pic.LoadFromFile(File("layers.psp")));
+    EXPECT_EQ(pic.Width(), kW);
+    EXPECT_EQ(pic.Height(), kH);
+    const QImage& img = pic.impl()->image;
+    EXPECT_FALSE(img.hasAlphaChannel()) << "every pixel is covered";
+    const struct {
+      int x, y;
+      QRgb colour;
+    } points[] = {
+        {5, 5, qRgb(255, 0, 0)},       // the background alone
+        {12, 6, qRgb(127, 0, 128)},    // blue over red at half opacity
+        {kW - 1, kH - 1, qRgb(127, 0, 128)},
+        {1, 1, qRgb(205, 50, 0)},      // green at 200 x 64 / 255 over red
+        {0, 0, qRgb(205, 50, 0)},
+        {4, 4, qRgb(255, 0, 0)},       // beside the green pixels saved
+    };
+    for (const auto& p : points)
+      EXPECT_TRUE(Near(img.pixel(p.x, p.y), p.colour, 1)) << p.x << "," << p.y << ": " << Hex(img.pixel(p.x, p.y));
+  }
+}
+
+TEST_F(PictureFormats, PaintShopProShowsItsCompositeImageOverItsLayers) {
+  using namespace picturewriters;
+  for (int major : {5, 7}) {
+    SCOPED_TRACE(major);
+    PspFile f = PspOf(Source(Kind::Colour), major, kPspLz77);
+    f.layers[0].pixels.fill(Qt::black);
+    f.composite = Source(Kind::Colour);
+    Write("composite.psp", Psp(f));
+    TPicture pic;
+    ASSERT_NO_THROW(pic.LoadFromFile(File("composite.psp")));
+    const QImage& img = pic.impl()->image;
+    EXPECT_EQ(img.pixel(kW / 4, kH / 4), kTopLeft);
+    EXPECT_EQ(img.pixel(3 * kW / 4, kH / 4), kTopRight);
+    EXPECT_EQ(img.pixel(kW / 4, 3 * kH / 4), kBottomLeft);
+    EXPECT_EQ(img.pixel(3 * kW / 4, 3 * kH / 4), kBottomRight);
+  }
+}
+
+TEST_F(PictureFormats, PaintShopProLayersThatCannotBeDrawnRightAreRefusedUnlessHidden) {
+  using namespace picturewriters;
+  const struct {
+    const char* what;
+    int type, blend;
+  } layers[] = {{"a layer of another blend mode than normal", 1, 7}, {"a vector layer", 3, 0}, {"an adjustment layer", 4, 0}};
+  for (const auto& l : layers) {
+    SCOPED_TRACE(l.what);
+    for (bool visible : {true, false}) {
+      PspFile f = ThreeLayers(7);
+      f.layers[1].type = l.type;
+      f.layers[1].blend = l.blend;
+      f.layers[1].visible = visible;
+      Write("odd.psp", Psp(f));
+      TPicture pic;
+      try {
+        pic.LoadFromFile(File("odd.psp"));
+        EXPECT_FALSE(visible) << "drawn as if it were a normal raster layer";
+        EXPECT_EQ(pic.impl()->image.pixel(12, 6), qRgb(255, 0, 0)) << "hidden";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_TRUE(visible) << e.Message();
+        EXPECT_NE(e.Message().find("damaged"), std::string::npos) << e.Message();
+      }
+    }
+  }
+}

@@ -84,7 +84,7 @@ struct PspLayer {
   QPoint saved;         // where its pixels stand within the layer
   int opacity = 255;
   int blend = 0;        // the normal blend
-  int type = 1;         // a raster layer
+  int type = -1;        // a raster layer: 1, or 0 in version 3
   bool visible = true;
   bool mask = false;    // write a transparency mask channel
 };
@@ -211,7 +211,7 @@ inline QByteArray PspPalette(const PspFile& f) {
 inline QByteArray PspLayerBlock(const PspFile& f, const PspLayer& l, int number) {
   const QByteArray name = "Layer " + QByteArray::number(number);
   QByteArray info = f.major < 4 ? name.leftJustified(256, '\0', true) : Le16(name.size()) + name;
-  info += static_cast<char>(l.type);
+  info += static_cast<char>(l.type >= 0 ? l.type : f.major < 4 ? 0 : 1);
   info += PspRect(l.rect) + PspRect(QRect(l.saved, l.pixels.size()));
   info += static_cast<char>(l.opacity);
   info += static_cast<char>(l.blend);
