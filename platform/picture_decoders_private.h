@@ -3,7 +3,8 @@
 // (read from memory with the format named, never by file name), Wavefront
 // RLA to OpenImageIO's tool, enhanced metafiles to libemf2svg's converter and
 // Qt's SVG renderer, and Encapsulated PostScript to Ghostscript; the helper
-// programs run as processes of their own.
+// programs run as processes of their own. Animator cels and Paint Shop Pro
+// images have decoders of our own (picture_own_decoders_private.h).
 #pragma once
 #include <QImage>
 #include <string>

@@ -259,19 +259,19 @@ struct Planes {
   }
 };
 
-// Unpacks one channel into a plane. Rows of uncompressed data may be
-// padded to four bytes, as Windows bitmaps are; the channel's own length
-// says which.
+// The length of a channel's rows: rows may be padded to four bytes, as
+// Windows bitmaps are, and the channel's unpacked length says which; 0 when
+// it fits neither.
+long long Stride(const Channel& c, long long width, long long height) {
+  const long long padded = (width + 3) / 4 * 4;
+  return c.unpacked == width * height ? width : c.unpacked == padded * height ? padded : 0;
+}
+
+// Unpacks one channel into a plane of `width` x `height`.
 bool UnpackPlane(const Channel& c, unsigned compression, long long width, long long height,
                  std::vector<unsigned char>& plane) {
-  const long long tight = width * height, padded = ((width + 3) / 4 * 4) * height;
-  long long stride;
-  if (c.unpacked == tight)
-    stride = width;
-  else if (c.unpacked == padded)
-    stride = (width + 3) / 4 * 4;
-  else
-    return false;
+  const long long stride = Stride(c, width, height), tight = width * height;
+  if (stride == 0) return false;
   plane.resize(static_cast<size_t>(stride * height));
   if (!Unpack(compression, c.packed, plane)) return false;
   if (stride != width) {
@@ -517,33 +517,46 @@ class Decoder {
   }
 
   QImage FromLayers(Span bank) {
-    QImage canvas = NewCanvas(attributes_);
-    if (canvas.isNull()) return {};
+    // Every layer is read and checked before any pixel is made.
+    struct Drawn {
+      Layer layer;
+      long long width, height;
+      std::vector<Channel> channels;
+    };
+    std::vector<Drawn> drawn;
     const long long canvasPixels = attributes_.width * attributes_.height;
     Blocks blocks(bank, major_);
     Block block;
     while (blocks.Next(block)) {
       if (block.id != kLayerBlock) continue;
-      Layer layer;
-      if (!ReadLayer(block, major_, layer)) return {};
+      Drawn d;
+      if (!ReadLayer(block, major_, d.layer)) return {};
+      const Layer& layer = d.layer;
       if (!layer.visible) continue;
       // Version 3 numbered its layer types from 0.
-      const bool raster = (major_ < 4 && layer.type == 0) || layer.type == kRasterLayer || layer.type == kFloatingSelection;
+      const bool raster = (major_ < 4 && layer.type == 0) || layer.type == kRasterLayer ||
+                          layer.type == kFloatingSelection;
       if (!raster || layer.blend != 0) return {};
-      const long long width = static_cast<long long>(layer.savedRight) - layer.savedLeft;
-      const long long height = static_cast<long long>(layer.savedBottom) - layer.savedTop;
-      if (width == 0 || height == 0) continue;  // nothing saved: an empty layer
-      if (!PlanesFit(canvasPixels, width, height, attributes_.depth)) return {};
-      std::vector<Channel> channels;
-      if (!ReadChannels(layer.rest, major_, channels, nullptr)) return {};
-      Planes planes;
-      if (!MakePlanes(channels, kImageBitmap, kTransparencyMask, layer.maskEnabled, attributes_, attributes_.compression, width, height,
-                      planes))
-        return {};
-      Blend(planes, palette_, static_cast<long long>(layer.left) + layer.savedLeft,
-            static_cast<long long>(layer.top) + layer.savedTop, layer.opacity, canvas);
+      d.width = static_cast<long long>(layer.savedRight) - layer.savedLeft;
+      d.height = static_cast<long long>(layer.savedBottom) - layer.savedTop;
+      if (d.width == 0 || d.height == 0) continue;  // nothing saved: an empty layer
+      if (!PlanesFit(canvasPixels, d.width, d.height, attributes_.depth)) return {};
+      if (!ReadChannels(layer.rest, major_, d.channels, nullptr)) return {};
+      for (const Channel& c : d.channels)
+        if ((c.bitmap == kImageBitmap || c.bitmap == kTransparencyMask) && Stride(c, d.width, d.height) == 0) return {};
+      drawn.push_back(std::move(d));
     }
     if (blocks.damaged) return {};
+    QImage canvas = NewCanvas(attributes_);
+    if (canvas.isNull()) return {};
+    for (const Drawn& d : drawn) {
+      Planes planes;
+      if (!MakePlanes(d.channels, kImageBitmap, kTransparencyMask, d.layer.maskEnabled, attributes_,
+                      attributes_.compression, d.width, d.height, planes))
+        return {};
+      Blend(planes, palette_, static_cast<long long>(d.layer.left) + d.layer.savedLeft,
+            static_cast<long long>(d.layer.top) + d.layer.savedTop, d.layer.opacity, canvas);
+    }
     return Finished(std::move(canvas));
   }
 
