@@ -11,7 +11,8 @@
 // (red, green, blue, a palette index, a transparency mask) is stored on its
 // own, uncompressed, run-length coded or deflated. What would need more than
 // that to be drawn right (other blend modes, masks, vector and adjustment
-// layers, 1-, 4- or 16-bit channels, JPEG data) is refused.
+// layers, 16-bit channels, JPEG data) is refused. Paletted and grey images
+// of 1, 4 or 8 bits a pixel go through their palette.
 #include <zlib.h>
 
 #include <cstdint>
@@ -244,7 +245,7 @@ bool ReadPalette(Span data, int major, std::vector<QRgb>& colours) {
 }
 
 // A bitmap's pixels, unpacked: straight (not premultiplied) ARGB planes of
-// `width` x `height`, the colours through the palette for 8-bit images.
+// `width` x `height`, the colours through the palette for paletted images.
 struct Planes {
   long long width = 0, height = 0;
   std::vector<unsigned char> red, green, blue, index, alpha;
@@ -259,25 +260,41 @@ struct Planes {
   }
 };
 
-// The length of a channel's rows: rows may be padded to four bytes, as
-// Windows bitmaps are, and the channel's unpacked length says which; 0 when
-// it fits neither.
-long long Stride(const Channel& c, long long width, long long height) {
-  const long long padded = (width + 3) / 4 * 4;
-  return c.unpacked == width * height ? width : c.unpacked == padded * height ? padded : 0;
+bool Indexed(unsigned depth) { return depth == 1 || depth == 4 || depth == 8; }
+
+// The bits of one pixel in a channel of a bitmap of that depth.
+unsigned ChannelBits(const Channel& c, unsigned depth) {
+  return c.kind == kCompositeChannel && (c.bitmap == kImageBitmap || c.bitmap == kCompositeBitmap) ? depth : 8;
 }
 
-// Unpacks one channel into a plane of `width` x `height`.
-bool UnpackPlane(const Channel& c, unsigned compression, long long width, long long height,
+// The length in bytes of a channel's rows, which are not padded; 0 when
+// the channel's unpacked length is not that of its rows.
+long long Stride(const Channel& c, long long width, long long height, unsigned bits) {
+  const long long stride = (width * bits + 7) / 8;
+  return c.unpacked == stride * height ? stride : 0;
+}
+
+// Unpacks one channel into a plane of `width` x `height` bytes, one a
+// pixel; pixels of fewer bits stand highest bit first.
+bool UnpackPlane(const Channel& c, unsigned compression, long long width, long long height, unsigned bits,
                  std::vector<unsigned char>& plane) {
-  const long long stride = Stride(c, width, height), tight = width * height;
+  const long long stride = Stride(c, width, height, bits);
   if (stride == 0) return false;
-  plane.resize(static_cast<size_t>(stride * height));
-  if (!Unpack(compression, c.packed, plane)) return false;
-  if (stride != width) {
-    for (long long y = 1; y < height; ++y)
-      std::memmove(plane.data() + y * width, plane.data() + y * stride, static_cast<size_t>(width));
-    plane.resize(static_cast<size_t>(tight));
+  if (bits == 8) {
+    plane.resize(static_cast<size_t>(stride * height));
+    return Unpack(compression, c.packed, plane);
+  }
+  std::vector<unsigned char> rows(static_cast<size_t>(stride * height));
+  if (!Unpack(compression, c.packed, rows)) return false;
+  plane.resize(static_cast<size_t>(width * height));
+  const unsigned mask = (1u << bits) - 1;
+  for (long long y = 0; y < height; ++y) {
+    const unsigned char* row = rows.data() + y * stride;
+    unsigned char* out = plane.data() + y * width;
+    for (long long x = 0; x < width; ++x) {
+      const long long bit = x * bits;
+      out[x] = static_cast<unsigned char>((row[bit / 8] >> (8 - bits - bit % 8)) & mask);
+    }
   }
   return true;
 }
@@ -292,7 +309,7 @@ bool MakePlanes(const std::vector<Channel>& channels, unsigned image, unsigned m
   for (const Channel& c : channels) {
     std::vector<unsigned char>* plane = nullptr;
     if (c.bitmap == image) {
-      if (a.depth == 8 && c.kind == kCompositeChannel) plane = &planes.index;
+      if (Indexed(a.depth) && c.kind == kCompositeChannel) plane = &planes.index;
       if (a.depth == 24 && c.kind == kRed) plane = &planes.red;
       if (a.depth == 24 && c.kind == kGreen) plane = &planes.green;
       if (a.depth == 24 && c.kind == kBlue) plane = &planes.blue;
@@ -302,16 +319,19 @@ bool MakePlanes(const std::vector<Channel>& channels, unsigned image, unsigned m
       return false;  // a layer mask in use: not drawn here
     }
     if (!plane) continue;
-    if (!plane->empty() || !UnpackPlane(c, compression, width, height, *plane)) return false;
+    if (!plane->empty() || !UnpackPlane(c, compression, width, height, ChannelBits(c, a.depth), *plane))
+      return false;
   }
-  return a.depth == 8 ? !planes.index.empty() : !planes.red.empty() && !planes.green.empty() && !planes.blue.empty();
+  return Indexed(a.depth) ? !planes.index.empty() : !planes.red.empty() && !planes.green.empty() && !planes.blue.empty();
 }
 
 // Whether the canvas and one bitmap's planes together stay within twice
 // the one picture's limit in bytes, as ImageMagick is held to.
 bool PlanesFit(long long canvasPixels, long long width, long long height, unsigned depth) {
   if (!PictureWithinLimit(width, height)) return false;
-  const long long planeBytes = width * height * (depth == 8 ? 2 : 4) + 4 * height;
+  // Indices and transparency, with the packed rows of pixels under 8 bits
+  // beside them while they are spread; or red, green, blue, transparency.
+  const long long planeBytes = width * height * (Indexed(depth) ? 3 : 4);
   return canvasPixels * 4 + planeBytes <= 8 * PictureLimitPixels() || PictureLimitPixels() <= 0;
 }
 
@@ -425,8 +445,8 @@ class Decoder {
     }
     if (blocks.damaged) return {};
     if (palette && !ReadPalette(*palette, major_, palette_)) return {};
-    if (attributes_.depth == 8 && palette_.empty()) {
-      if (!attributes_.grey) return {};
+    if (Indexed(attributes_.depth) && palette_.empty()) {
+      if (!attributes_.grey || attributes_.depth != 8) return {};
       for (int i = 0; i < 256; ++i) palette_.push_back(qRgb(i, i, i));
     }
     if (bank) {
@@ -457,7 +477,7 @@ class Decoder {
     attributes_.grey = info.U8(at + 27) != 0;
     // A picture over the limit is refused here, before anything is made.
     return PictureWithinLimit(attributes_.width, attributes_.height) && attributes_.compression <= kDeflated &&
-           (attributes_.depth == 8 || attributes_.depth == 24);
+           (Indexed(attributes_.depth) || attributes_.depth == 24);
   }
 
   // The bank's full-size composite image; a null image and true when it
@@ -491,7 +511,7 @@ class Decoder {
       c.compression = a->U16(14);
       const unsigned kind = a->U16(22);
       if (kind != 0 || c.width != attributes_.width || c.height != attributes_.height) continue;
-      if (jpeg[i] || (c.depth != 8 && c.depth != 24) || c.compression > kDeflated) return false;
+      if (jpeg[i] || (!Indexed(c.depth) && c.depth != 24) || c.compression > kDeflated) return false;
       const auto imageInfo = Chunk(images[i], 8);
       if (!imageInfo || !PlanesFit(c.width * c.height, c.width, c.height, c.depth)) return false;
       std::vector<Channel> channels;
@@ -499,7 +519,7 @@ class Decoder {
       if (!ReadChannels(images[i].From(imageInfo->n), major_, channels, &palette)) return false;
       std::vector<QRgb> colours = palette_;
       if (palette && !ReadPalette(*palette, major_, colours)) return false;
-      if (c.depth == 8 && colours.empty()) return false;
+      if (Indexed(c.depth) && colours.empty()) return false;
       Planes planes;
       if (!MakePlanes(channels, kCompositeBitmap, kCompositeTransparencyMask, false, c, c.compression, c.width, c.height,
                       planes))
@@ -543,7 +563,9 @@ class Decoder {
       if (!PlanesFit(canvasPixels, d.width, d.height, attributes_.depth)) return {};
       if (!ReadChannels(layer.rest, major_, d.channels, nullptr)) return {};
       for (const Channel& c : d.channels)
-        if ((c.bitmap == kImageBitmap || c.bitmap == kTransparencyMask) && Stride(c, d.width, d.height) == 0) return {};
+        if ((c.bitmap == kImageBitmap || c.bitmap == kTransparencyMask) &&
+            Stride(c, d.width, d.height, ChannelBits(c, attributes_.depth)) == 0)
+          return {};
       drawn.push_back(std::move(d));
     }
     if (blocks.damaged) return {};

@@ -37,7 +37,10 @@ const QRgb kTopLeft = qRgb(255, 0, 0), kTopRight = qRgb(0, 0, 255), kBottomLeft 
 const QRgb kGreyTopLeft = qRgb(0x30, 0x30, 0x30), kGreyTopRight = qRgb(0x90, 0x90, 0x90),
            kGreyBottomLeft = qRgb(0xD0, 0xD0, 0xD0), kGreyBottomRight = qRgb(0x60, 0x60, 0x60);
 
-enum class Kind { Colour, Grey, Alpha };  // Alpha: the colour source with its bottom-right quadrant clear
+// Alpha: the colour source with its bottom-right quadrant clear; TwoColours:
+// the colour source blue where it is not green (in a palette of two), twice
+// as wide.
+enum class Kind { Colour, Grey, Alpha, TwoColours };
 
 QImage Source(Kind kind) {
   QImage img(kW, kH, kind == Kind::Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -248,7 +251,7 @@ struct Case {
   Kind kind;
   std::function<bool(PictureFormats&)> make;
   int tolerance = 0;
-  bool sizeKept = true;  // false: a format of fixed sizes (Photo CD)
+  bool sizeKept = true;  // false: not the source's size (Photo CD's fixed sizes, a wider file)
 };
 
 bool Near(QRgb a, QRgb b, int tolerance) {
@@ -369,8 +372,10 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
   // Paint Shop Pro: no tool writes it either.
   for (const picturewriters::Sample& sample :
        picturewriters::PspSamples(Source(Kind::Colour), Source(Kind::Grey), Source(Kind::Alpha))) {
-    const Kind kind = sample.kind == 0 ? Kind::Colour : sample.kind == 1 ? Kind::Grey : Kind::Alpha;
-    cases.push_back({sample.name, kind, bytes(QString::fromStdString(sample.name), [=] { return sample.bytes; })});
+    const Kind kinds[] = {Kind::Colour, Kind::Grey, Kind::Alpha, Kind::TwoColours};
+    const Kind kind = kinds[sample.kind];
+    cases.push_back({sample.name, kind, bytes(QString::fromStdString(sample.name), [=] { return sample.bytes; }), 0,
+                     kind != Kind::TwoColours});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -395,10 +400,11 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
       QRgb colour;
     };
     const int w = img.width(), h = img.height();
-    const Point points[] = {{w / 4, h / 4, grey ? kGreyTopLeft : kTopLeft},
+    const bool two = c.kind == Kind::TwoColours;
+    const Point points[] = {{w / 4, h / 4, grey ? kGreyTopLeft : two ? kTopRight : kTopLeft},
                             {3 * w / 4, h / 4, grey ? kGreyTopRight : kTopRight},
                             {w / 4, 3 * h / 4, grey ? kGreyBottomLeft : kBottomLeft},
-                            {3 * w / 4, 3 * h / 4, grey ? kGreyBottomRight : kBottomRight}};
+                            {3 * w / 4, 3 * h / 4, grey ? kGreyBottomRight : two ? kTopRight : kBottomRight}};
     for (int i = 0; i < 4; ++i) {
       if (c.kind == Kind::Alpha && i == 3) {
         EXPECT_EQ(qAlpha(img.pixel(points[i].x, points[i].y)), 0) << "the clear quadrant";

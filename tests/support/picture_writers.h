@@ -93,7 +93,7 @@ struct PspFile {
   int major = 5;
   PspCompression compression = kPspNone;
   int width = 0, height = 0;
-  int depth = 24;       // 24, or 8 through a palette
+  int depth = 24;       // 24, or 1, 4 or 8 through a palette
   bool grey = false;    // with depth 8: the palette is the grey levels
   std::vector<QRgb> palette;  // with depth 8 and not grey
   std::vector<PspLayer> layers;
@@ -172,23 +172,30 @@ inline QByteArray PspChannels(const PspFile& f, const QImage& pixels, bool mask,
       g += static_cast<char>(qGreen(c));
       b += static_cast<char>(qBlue(c));
       a += static_cast<char>(qAlpha(c));
-      if (f.depth == 8) {
+      if (f.depth <= 8) {
         int i = 0;
         if (f.grey) {
           i = qRed(c);
         } else {
           while (i < static_cast<int>(f.palette.size()) && f.palette[i] != (c | 0xFF000000u)) ++i;
         }
-        index += static_cast<char>(i);
+        if (f.depth == 8) {
+          index += static_cast<char>(i);
+        } else {
+          // Pixels of fewer bits fill each row's bytes highest bit first.
+          const int bit = x * f.depth;
+          if (bit % 8 == 0) index += '\0';
+          index[index.size() - 1] = static_cast<char>(index.back() | (i << (8 - f.depth - bit % 8)));
+        }
       }
     }
   QByteArray out;
-  if (f.depth == 8) {
+  if (f.depth <= 8) {
     out += PspChannel(f, index, imageType, 0);
   } else {
     out += PspChannel(f, r, imageType, 1) + PspChannel(f, g, imageType, 2) + PspChannel(f, b, imageType, 3);
   }
-  count = f.depth == 8 ? 1 : 3;
+  count = f.depth <= 8 ? 1 : 3;
   if (mask) {
     out += PspChannel(f, a, maskType, 0);
     ++count;
@@ -198,14 +205,15 @@ inline QByteArray PspChannels(const PspFile& f, const QImage& pixels, bool mask,
 
 inline QByteArray PspPalette(const PspFile& f) {
   QByteArray entries;
-  for (int i = 0; i < 256; ++i) {
+  const int colours = f.depth == 24 ? 256 : 1 << f.depth;
+  for (int i = 0; i < colours; ++i) {
     QRgb c = f.grey ? qRgb(i, i, i) : i < static_cast<int>(f.palette.size()) ? f.palette[i] : qRgb(0, 0, 0);
     entries += static_cast<char>(qBlue(c));
     entries += static_cast<char>(qGreen(c));
     entries += static_cast<char>(qRed(c));
     entries += '\0';
   }
-  return PspBlock(f.major, 2, PspChunk(f.major, Le32(256)), entries);
+  return PspBlock(f.major, 2, PspChunk(f.major, Le32(colours)), entries);
 }
 
 inline QByteArray PspLayerBlock(const PspFile& f, const PspLayer& l, int number) {
@@ -241,20 +249,20 @@ inline QByteArray Psp(const PspFile& f) {
   const double dpi = 72.0;
   attributes += QByteArray(reinterpret_cast<const char*>(&dpi), 8);
   attributes += '\1';
-  attributes += Le16(f.compression) + Le16(f.depth) + Le16(1) + Le32(f.depth == 8 ? 256 : 1 << 24);
+  attributes += Le16(f.compression) + Le16(f.depth) + Le16(1) + Le32(1 << f.depth);
   attributes += f.grey ? '\1' : '\0';
   attributes += Le32(static_cast<qint64>(f.width) * f.height * (f.depth / 8)) + Le32(0) +
                 Le16(static_cast<int>(f.layers.size()));
   if (f.major >= 4) attributes += Le32(1);  // raster layers only
   b += PspBlock(f.major, 0, PspChunk(f.major, attributes));
-  if (f.depth == 8) b += PspPalette(f);
+  if (f.depth <= 8) b += PspPalette(f);
   if (!f.composite.isNull()) {
     int count = 0;
     const QByteArray channels = PspChannels(f, f.composite, f.compositeMask, 8, 9, count);
     const QByteArray attrs = Le32(f.composite.width()) + Le32(f.composite.height()) + Le16(f.depth) +
-                             Le16(f.compression) + Le16(1) + Le32(f.depth == 8 ? 256 : 1 << 24) + Le16(0);
+                             Le16(f.compression) + Le16(1) + Le32(1 << f.depth) + Le16(0);
     QByteArray image = PspChunk(f.major, Le16(f.compositeMask ? 2 : 1) + Le16(count));
-    if (f.depth == 8) image += PspPalette(f);
+    if (f.depth <= 8) image += PspPalette(f);
     image += channels;
     b += PspBlock(f.major, 16, PspChunk(f.major, Le32(1)),
                   PspBlock(f.major, 17, PspChunk(f.major, attrs)) + PspBlock(f.major, 9, image));
@@ -282,7 +290,8 @@ inline PspFile PspOf(const QImage& src, int major, PspCompression compression) {
 
 // Every kind of Paint Shop Pro file the writer makes, of three pictures of
 // one size: a colour one, a grey one, and one with clear parts. `kind`
-// names the picture each shows: 0 colour, 1 grey, 2 the one with clear parts.
+// names the picture each shows: 0 colour, 1 grey, 2 the one with clear
+// parts, 3 the colour one in two colours and twice as wide (below).
 struct Sample {
   std::string name;
   int kind;
@@ -341,6 +350,20 @@ inline std::vector<Sample> PspSamples(const QImage& colour, const QImage& grey, 
     g.depth = 8;
     g.palette = ToIndexed(colour).colours;
     out.push_back({"v7palette.psp", 0, Psp(g)});
+    // Four colours in 4 bits a pixel; two in 1 bit: the colour picture
+    // twice as wide, blue where it is not green.
+    g.depth = 4;
+    g.compression = kPspRle;
+    out.push_back({"v5palette4.psp", 0, Psp(g)});
+    const QRgb green = colour.pixel(0, colour.height() - 1), blue = colour.pixel(colour.width() - 1, 0);
+    QImage two(2 * colour.width(), colour.height(), QImage::Format_RGB32);
+    for (int y = 0; y < two.height(); ++y)
+      for (int x = 0; x < two.width(); ++x) two.setPixel(x, y, colour.pixel(x / 2, y) == green ? green : blue);
+    two.setPixel(1, 1, green);
+    PspFile one = PspOf(two, 7, kPspNone);
+    one.depth = 1;
+    one.palette = ToIndexed(two).colours;
+    out.push_back({"v7palette1.psp", 3, Psp(one)});
   }
   return out;
 }
