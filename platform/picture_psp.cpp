@@ -15,6 +15,7 @@
 // of 1, 4 or 8 bits a pixel go through their palette.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -238,7 +239,7 @@ bool ReadPalette(Span data, int major, std::vector<QRgb>& colours) {
     entries = data.From(4);
   }
   if (count == 0 || count > 256 || !entries.Has(0, 4 * count)) return false;
-  colours.assign(256, qRgb(0, 0, 0));
+  colours.resize(count);
   for (uint32_t i = 0; i < count; ++i)
     colours[i] = qRgb(entries.U8(4 * i + 2), entries.U8(4 * i + 1), entries.U8(4 * i));
   return true;
@@ -301,9 +302,11 @@ bool UnpackPlane(const Channel& c, unsigned compression, long long width, long l
 
 // The planes of a bitmap from its channels: `image` and `mask` name the
 // bitmap kinds of its colour channels and of its transparency; `userMask`
-// whether a layer mask would apply.
-bool MakePlanes(const std::vector<Channel>& channels, unsigned image, unsigned mask, bool userMask, const Attributes& a,
-                unsigned compression, long long width, long long height, Planes& planes) {
+// whether a layer mask would apply. Every index must name a colour of the
+// palette.
+bool MakePlanes(const std::vector<Channel>& channels, unsigned image, unsigned mask, bool userMask,
+                const Attributes& a, const std::vector<QRgb>& palette, long long width, long long height,
+                Planes& planes) {
   planes.width = width;
   planes.height = height;
   for (const Channel& c : channels) {
@@ -319,10 +322,11 @@ bool MakePlanes(const std::vector<Channel>& channels, unsigned image, unsigned m
       return false;  // a layer mask in use: not drawn here
     }
     if (!plane) continue;
-    if (!plane->empty() || !UnpackPlane(c, compression, width, height, ChannelBits(c, a.depth), *plane))
+    if (!plane->empty() || !UnpackPlane(c, a.compression, width, height, ChannelBits(c, a.depth), *plane))
       return false;
   }
-  return Indexed(a.depth) ? !planes.index.empty() : !planes.red.empty() && !planes.green.empty() && !planes.blue.empty();
+  if (!Indexed(a.depth)) return !planes.red.empty() && !planes.green.empty() && !planes.blue.empty();
+  return !planes.index.empty() && *std::max_element(planes.index.begin(), planes.index.end()) < palette.size();
 }
 
 // Whether the canvas and one bitmap's planes together stay within twice
@@ -336,7 +340,7 @@ bool PlanesFit(long long canvasPixels, long long width, long long height, unsign
 }
 
 struct Layer {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;                  // its rectangle in the picture
+  int32_t left = 0, top = 0;  // where its rectangle begins in the picture
   int32_t savedLeft = 0, savedTop = 0, savedRight = 0, savedBottom = 0;  // its data's, within the layer
   unsigned type = 0, opacity = 255, blend = 0;
   bool visible = true, maskEnabled = false;
@@ -362,8 +366,6 @@ bool ReadLayer(const Block& block, int major, Layer& layer) {
   layer.type = info.U8(at);
   layer.left = info.I32(at + 1);
   layer.top = info.I32(at + 5);
-  layer.right = info.I32(at + 9);
-  layer.bottom = info.I32(at + 13);
   layer.savedLeft = info.I32(at + 17);
   layer.savedTop = info.I32(at + 21);
   layer.savedRight = info.I32(at + 25);
@@ -521,7 +523,7 @@ class Decoder {
       if (palette && !ReadPalette(*palette, major_, colours)) return false;
       if (Indexed(c.depth) && colours.empty()) return false;
       Planes planes;
-      if (!MakePlanes(channels, kCompositeBitmap, kCompositeTransparencyMask, false, c, c.compression, c.width, c.height,
+      if (!MakePlanes(channels, kCompositeBitmap, kCompositeTransparencyMask, false, c, colours, c.width, c.height,
                       planes))
         return false;
       QImage canvas = NewCanvas(c);
@@ -573,8 +575,8 @@ class Decoder {
     if (canvas.isNull()) return {};
     for (const Drawn& d : drawn) {
       Planes planes;
-      if (!MakePlanes(d.channels, kImageBitmap, kTransparencyMask, d.layer.maskEnabled, attributes_,
-                      attributes_.compression, d.width, d.height, planes))
+      if (!MakePlanes(d.channels, kImageBitmap, kTransparencyMask, d.layer.maskEnabled, attributes_, palette_,
+                      d.width, d.height, planes))
         return {};
       Blend(planes, palette_, static_cast<long long>(d.layer.left) + d.layer.savedLeft,
             static_cast<long long>(d.layer.top) + d.layer.savedTop, d.layer.opacity, canvas);

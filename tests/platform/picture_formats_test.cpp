@@ -490,6 +490,11 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
   const QByteArray psp = Psp(PspOf(Source(Kind::Colour), 7, picturewriters::kPspLz77));
   const int lastChannel = psp.lastIndexOf(QByteArray("~BK\0\x05\0", 6));
   auto pspWith = [&](int at, const QByteArray& bytes) { return QByteArray(psp).replace(at, bytes.size(), bytes); };
+  picturewriters::PspFile paletted = PspOf(Source(Kind::Colour), 7, picturewriters::kPspRle);
+  paletted.depth = 8;
+  paletted.palette = picturewriters::ToIndexed(Source(Kind::Colour)).colours;
+  const QByteArray fewColours = QByteArray(Psp(paletted)).replace(  // a palette of two colours for four
+      Psp(paletted).indexOf(QByteArray("~BK\0\x02\0", 6)) + 14, 4, Le32(2));
   const QByteArray cel = Cel(Source(Kind::Colour));
   auto celWith = [&](int at, const QByteArray& bytes) { return QByteArray(cel).replace(at, bytes.size(), bytes); };
   const struct {
@@ -518,6 +523,7 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
       {"unpackedsize.psp", pspWith(lastChannel + 18, Le32(kW * kH - 1))},
       {"deep.psp", pspWith(69, Le16(16))},
       {"bomb.psp", pspWith(50, Le32(200000) + Le32(200000))},
+      {"fewcolours.psp", fewColours},
       {"cut.cel", cel.left(cel.size() - 1)},
       {"deep.cel", celWith(10, "\x10")},
       {"bomb.cel", celWith(2, Le16(65535) + Le16(65535))},
@@ -604,6 +610,7 @@ TEST_F(PictureFormats, PaintShopProShowsItsCompositeImageOverItsLayers) {
     PspFile f = PspOf(Source(Kind::Colour), major, kPspLz77);
     f.layers[0].pixels.fill(Qt::black);
     f.composite = Source(Kind::Colour);
+    f.thumbnail = major == 7;
     Write("composite.psp", Psp(f));
     TPicture pic;
     ASSERT_NO_THROW(pic.LoadFromFile(File("composite.psp")));
@@ -620,7 +627,8 @@ TEST_F(PictureFormats, PaintShopProLayersThatCannotBeDrawnRightAreRefusedUnlessH
   const struct {
     const char* what;
     int type, blend;
-  } layers[] = {{"a layer of another blend mode than normal", 1, 7}, {"a vector layer", 3, 0}, {"an adjustment layer", 4, 0}};
+  } layers[] = {
+      {"a layer of another blend mode than normal", 1, 7}, {"a vector layer", 3, 0}, {"an adjustment layer", 4, 0}};
   for (const auto& l : layers) {
     SCOPED_TRACE(l.what);
     for (bool visible : {true, false}) {

@@ -99,6 +99,7 @@ struct PspFile {
   std::vector<PspLayer> layers;
   QImage composite;     // when not null: a composite image bank with it
   bool compositeMask = false;
+  bool thumbnail = false;  // the bank also holds a JPEG thumbnail, before the composite
 };
 
 inline QByteArray PspRle(const QByteArray& in) {
@@ -264,8 +265,19 @@ inline QByteArray Psp(const PspFile& f) {
     QByteArray image = PspChunk(f.major, Le16(f.compositeMask ? 2 : 1) + Le16(count));
     if (f.depth <= 8) image += PspPalette(f);
     image += channels;
-    b += PspBlock(f.major, 16, PspChunk(f.major, Le32(1)),
-                  PspBlock(f.major, 17, PspChunk(f.major, attrs)) + PspBlock(f.major, 9, image));
+    QByteArray bank;
+    if (f.thumbnail) {
+      // Its attributes (a quarter of the size, JPEG coded, a thumbnail),
+      // then the JPEG block: sizes, a JPEG image's type and the data, here
+      // only the start of a JPEG stream, since no reader should look at it.
+      const QByteArray jpeg("\xFF\xD8\xFF\xE0", 4);
+      bank += PspBlock(f.major, 17, PspChunk(f.major, Le32(f.composite.width() / 2) +
+                                                         Le32(f.composite.height() / 2) + Le16(24) + Le16(3) +
+                                                         Le16(1) + Le32(1 << 24) + Le16(1)));
+      bank += PspBlock(f.major, 18, PspChunk(f.major, Le32(jpeg.size()) + Le32(0) + Le16(0)), jpeg);
+    }
+    bank += PspBlock(f.major, 17, PspChunk(f.major, attrs)) + PspBlock(f.major, 9, image);
+    b += PspBlock(f.major, 16, PspChunk(f.major, Le32(f.thumbnail ? 2 : 1)), bank);
   }
   QByteArray layers;
   for (size_t i = 0; i < f.layers.size(); ++i) layers += PspLayerBlock(f, f.layers[i], static_cast<int>(i) + 1);
@@ -339,6 +351,7 @@ inline std::vector<Sample> PspSamples(const QImage& colour, const QImage& grey, 
     PspFile g = PspOf(clear, 7, kPspRle);
     g.composite = clear;
     g.compositeMask = true;
+    g.thumbnail = true;
     out.push_back({"v7composite.psp", 2, Psp(g)});
   }
   {
