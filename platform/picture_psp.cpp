@@ -547,6 +547,10 @@ class Decoder {
     };
     std::vector<Drawn> drawn;
     const long long canvasPixels = attributes_.width * attributes_.height;
+    // Deflated layers cost little room in the file: the pixels of all the
+    // layers drawn are held to four pictures within the limit, so that the
+    // time a file can take stays that of a few pictures.
+    long long layerPixels = 0;
     Blocks blocks(bank, major_);
     Block block;
     while (blocks.Next(block)) {
@@ -563,6 +567,8 @@ class Decoder {
       d.height = static_cast<long long>(layer.savedBottom) - layer.savedTop;
       if (d.width == 0 || d.height == 0) continue;  // nothing saved: an empty layer
       if (!PlanesFit(canvasPixels, d.width, d.height, attributes_.depth)) return {};
+      layerPixels += d.width * d.height;
+      if (PictureLimitPixels() > 0 && layerPixels > 4 * PictureLimitPixels()) return {};
       if (!ReadChannels(layer.rest, major_, d.channels, nullptr)) return {};
       for (const Channel& c : d.channels)
         if ((c.bitmap == kImageBitmap || c.bitmap == kTransparencyMask) &&

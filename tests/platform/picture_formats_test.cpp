@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -648,4 +649,32 @@ TEST_F(PictureFormats, PaintShopProLayersThatCannotBeDrawnRightAreRefusedUnlessH
       }
     }
   }
+}
+
+TEST_F(PictureFormats, PaintShopProLayersDrawnAreHeldToFourPicturesWithinTheLimit) {
+  // With a limit of 1 MB a picture may have 512 x 512 pixels: four layers of
+  // that size are drawn, a fifth is too many, however little room its
+  // deflated pixels take.
+  const int kept = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);
+  using namespace picturewriters;
+  QImage grey(512, 512, QImage::Format_RGB32);
+  grey.fill(qRgb(0x60, 0x60, 0x60));
+  for (int layers : {4, 5}) {
+    SCOPED_TRACE(layers);
+    PspFile f = PspOf(grey, 7, kPspLz77);
+    f.layers.resize(layers, f.layers[0]);
+    Write("many.psp", Psp(f));
+    EXPECT_LT(Read("many.psp").size(), 64 * 1024);
+    TPicture pic;
+    try {
+      pic.LoadFromFile(File("many.psp"));
+      EXPECT_EQ(layers, 4);
+      EXPECT_EQ(pic.impl()->image.pixel(511, 511), qRgb(0x60, 0x60, 0x60));
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(layers, 5);
+      EXPECT_NE(e.Message().find("damaged"), std::string::npos) << e.Message();
+    }
+  }
+  QImageReader::setAllocationLimit(kept);
 }
