@@ -2,8 +2,8 @@
 // here with Debian's own tools (ImageMagick's convert, Netpbm, Ghostscript's
 // interpreter reads what pnmtops writes) or, where no tool writes a variant,
 // byte by byte (Animator cels and Paint Shop Pro images by the writers in
-// support/picture_writers.h); each loaded by its extension and checked at a few pixels and
-// by the transparency rule. Then unknown extensions, damaged files and
+// support/picture_writers.h); each loaded by its extension and checked at a
+// few pixels and by the transparency rule. Then unknown extensions, damaged files and
 // pictures whose header promises more pixels than any picture may have.
 #include <gtest/gtest.h>
 
