@@ -1,4 +1,5 @@
 #include "platform/picture_decoders_private.h"
+#include "platform/picture_own_decoders_private.h"
 
 #include <sys/resource.h>
 
@@ -410,6 +411,8 @@ QImage DecodeWithGhostscript(const QByteArray& file) {
 
 PictureDecoder DecoderForExtension(const std::string& ext) {
   if (ext.empty()) return PictureDecoder::None;
+  if (ext == "cel") return PictureDecoder::AnimatorCel;
+  if (ext == "psp") return PictureDecoder::PaintShopPro;
   if (MagickCoders().count(ext)) return PictureDecoder::Magick;
   if (ext == "rla") return OiioProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Rla;
   if (ext == "emf") return EmfConverterProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Emf;
@@ -419,6 +422,8 @@ PictureDecoder DecoderForExtension(const std::string& ext) {
 }
 
 long long PictureLimitPixels() { return LimitBytes() / 4; }
+
+bool PictureWithinLimit(long long width, long long height) { return WithinLimit(width, height); }
 
 bool DecodedFromItsBytesAlone(const std::string& ext) { return ext != "svg" && ext != "svgz" && ext != "cut"; }
 
@@ -451,6 +456,8 @@ QImage DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, const
     case PictureDecoder::Rla: return DecodeRla(bytes);
     case PictureDecoder::Emf: return DecodeEmf(bytes);
     case PictureDecoder::Ghostscript: return DecodeWithGhostscript(bytes);
+    case PictureDecoder::AnimatorCel: return DecodeAnimatorCel(bytes);
+    case PictureDecoder::PaintShopPro: return DecodePaintShopPro(bytes);
     case PictureDecoder::None: break;
   }
   return {};

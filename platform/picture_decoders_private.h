@@ -3,14 +3,15 @@
 // (read from memory with the format named, never by file name), Wavefront
 // RLA to OpenImageIO's tool, enhanced metafiles to libemf2svg's converter and
 // Qt's SVG renderer, and Encapsulated PostScript to Ghostscript; the helper
-// programs run as processes of their own.
+// programs run as processes of their own. Animator cels and Paint Shop Pro
+// images have decoders of our own (picture_own_decoders_private.h).
 #pragma once
 #include <QImage>
 #include <string>
 
 namespace vcl {
 
-enum class PictureDecoder { None, Qt, Magick, Rla, Emf, Ghostscript };
+enum class PictureDecoder { None, Qt, Magick, Rla, Emf, Ghostscript, AnimatorCel, PaintShopPro };
 
 // The decoder chosen by a file extension (lower case, without the dot);
 // None when nothing here decodes that extension.
@@ -19,6 +20,9 @@ PictureDecoder DecoderForExtension(const std::string& ext);
 // The most pixels one picture may have, from Qt's reader's allocation limit
 // (four bytes a pixel), so every decoder refuses the same picture bombs.
 long long PictureLimitPixels();
+
+// Whether a picture of this size is within that limit.
+bool PictureWithinLimit(long long width, long long height);
 
 // Decodes the regular file `disk` (a UTF-8 path) with `decoder`. A null image
 // when the file is damaged, not of its type or larger than the limit.

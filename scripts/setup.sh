@@ -20,7 +20,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-liberation xvfb xauth xdotool x11-apps imagemagick libx11-dev clang
   libmagick++-6.q16-dev libmagickcore-6.q16-6-extra ghostscript netpbm openbox libxcb1-dev
-  emf2svg qt6-svg-dev openimageio-tools libgstreamer1.0-dev
+  emf2svg qt6-svg-dev openimageio-tools libgstreamer1.0-dev zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do

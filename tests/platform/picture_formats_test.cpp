@@ -1,8 +1,9 @@
 // Pictures of every format the loader takes, in their common variants, made
 // here with Debian's own tools (ImageMagick's convert, Netpbm, Ghostscript's
 // interpreter reads what pnmtops writes) or, where no tool writes a variant,
-// byte by byte; each loaded by its extension and checked at a few pixels and
-// by the transparency rule. Then unknown extensions, damaged files and
+// byte by byte (Animator cels and Paint Shop Pro images by the writers in
+// support/picture_writers.h); each loaded by its extension and checked at a
+// few pixels and by the transparency rule. Then unknown extensions, damaged files and
 // pictures whose header promises more pixels than any picture may have.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
+#include "tests/support/picture_writers.h"
 
 using namespace vcl;
 
@@ -35,7 +38,10 @@ const QRgb kTopLeft = qRgb(255, 0, 0), kTopRight = qRgb(0, 0, 255), kBottomLeft 
 const QRgb kGreyTopLeft = qRgb(0x30, 0x30, 0x30), kGreyTopRight = qRgb(0x90, 0x90, 0x90),
            kGreyBottomLeft = qRgb(0xD0, 0xD0, 0xD0), kGreyBottomRight = qRgb(0x60, 0x60, 0x60);
 
-enum class Kind { Colour, Grey, Alpha };  // Alpha: the colour source with its bottom-right quadrant clear
+// Alpha: the colour source with its bottom-right quadrant clear; TwoColours:
+// the colour source blue where it is not green (in a palette of two), twice
+// as wide.
+enum class Kind { Colour, Grey, Alpha, TwoColours };
 
 QImage Source(Kind kind) {
   QImage img(kW, kH, kind == Kind::Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -54,16 +60,15 @@ QImage Source(Kind kind) {
   return img;
 }
 
-QByteArray Le16(int v) {
-  QByteArray b(2, 0);
-  qToLittleEndian<quint16>(static_cast<quint16>(v), b.data());
-  return b;
+// The colour source on the first Animator's 320 x 200 screen.
+QImage Screen320() {
+  QImage img = Source(Kind::Colour).scaled(320, 200);
+  img.setPixel(1, 1, kBottomLeft);
+  return img;
 }
-QByteArray Le32(quint32 v) {
-  QByteArray b(4, 0);
-  qToLittleEndian<quint32>(v, b.data());
-  return b;
-}
+
+using picturewriters::Le16;
+using picturewriters::Le32;
 QByteArray Be32(quint32 v) {
   QByteArray b(4, 0);
   qToBigEndian<quint32>(v, b.data());
@@ -243,11 +248,11 @@ class PictureFormats : public ::testing::Test {
 };
 
 struct Case {
-  const char* name;  // the file made, its extension chooses the decoder
+  std::string name;  // the file made, its extension chooses the decoder
   Kind kind;
   std::function<bool(PictureFormats&)> make;
   int tolerance = 0;
-  bool sizeKept = true;  // false: a format of fixed sizes (Photo CD)
+  bool sizeKept = true;  // false: not the source's size (Photo CD's fixed sizes, a wider file)
 };
 
 bool Near(QRgb a, QRgb b, int tolerance) {
@@ -278,13 +283,13 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
       return true;
     };
   };
-  auto bytes = [](const char* out, std::function<QByteArray()> make) {
+  auto bytes = [](QString out, std::function<QByteArray()> make) {
     return [=](P& t) {
       t.Write(out, make());
       return true;
     };
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       // Truevision TGA: what Qt's own reader refuses, and the rest.
       // ImageMagick's writer keeps its rows top first only with the top-left
       // origin named; the bottom-left files come from Netpbm.
@@ -361,13 +366,24 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
        then(pipe("pnmtops", {"-nocenter", "-equalpixels", "-dpi", "72", "-noturn", "colour.ppm"}, "dos.eps"),
             [](P& t) { t.Write("dos.eps", DosEps(t.Read("dos.eps"))); })},
       {"vector.eps", Kind::Colour, bytes("vector.eps", [] { return QByteArray(kVectorEps); })},
+      // Autodesk Animator: no tool writes it.
+      {"hand.cel", Kind::Colour, bytes("hand.cel", [] { return picturewriters::Cel(Source(Kind::Colour)); })},
+      {"screen.cel", Kind::Colour, bytes("screen.cel", [] { return picturewriters::OldCel(Screen320()); }), 0, false},
   };
+  // Paint Shop Pro: no tool writes it either.
+  for (const picturewriters::Sample& sample :
+       picturewriters::PspSamples(Source(Kind::Colour), Source(Kind::Grey), Source(Kind::Alpha))) {
+    const Kind kinds[] = {Kind::Colour, Kind::Grey, Kind::Alpha, Kind::TwoColours};
+    const Kind kind = kinds[sample.kind];
+    cases.push_back({sample.name, kind, bytes(QString::fromStdString(sample.name), [=] { return sample.bytes; }), 0,
+                     kind != Kind::TwoColours});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.make(*this)) continue;
     TPicture pic;
     try {
-      pic.LoadFromFile(File(c.name));
+      pic.LoadFromFile(File(QString::fromStdString(c.name)));
     } catch (const Exception& e) {
       ADD_FAILURE() << e.Message();
       continue;
@@ -385,10 +401,11 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
       QRgb colour;
     };
     const int w = img.width(), h = img.height();
-    const Point points[] = {{w / 4, h / 4, grey ? kGreyTopLeft : kTopLeft},
+    const bool two = c.kind == Kind::TwoColours;
+    const Point points[] = {{w / 4, h / 4, grey ? kGreyTopLeft : two ? kTopRight : kTopLeft},
                             {3 * w / 4, h / 4, grey ? kGreyTopRight : kTopRight},
                             {w / 4, 3 * h / 4, grey ? kGreyBottomLeft : kBottomLeft},
-                            {3 * w / 4, 3 * h / 4, grey ? kGreyBottomRight : kBottomRight}};
+                            {3 * w / 4, 3 * h / 4, grey ? kGreyBottomRight : two ? kTopRight : kBottomRight}};
     for (int i = 0; i < 4; ++i) {
       if (c.kind == Kind::Alpha && i == 3) {
         EXPECT_EQ(qAlpha(img.pixel(points[i].x, points[i].y)), 0) << "the clear quadrant";
@@ -445,7 +462,7 @@ TEST_F(PictureFormats, EnhancedMetafileDrawnAtItsFrameSizeClearWhereNothingIsPai
 
 TEST_F(PictureFormats, ExtensionsWithoutADecoderAreUnknown) {
   ASSERT_TRUE(Source(Kind::Colour).save(Path("plain.png")));
-  for (const char* ext : {"psp", "cel", "xyz"}) {
+  for (const char* ext : {"xyz", "celx"}) {
     const QString name = QString("picture.") + ext;
     QFile::copy(Path("plain.png"), Path(name));
     TPicture pic;
@@ -466,6 +483,21 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
   for (int i = 0; i < 64; ++i) bomb += QByteArray("\xFF\x00\x00\x00", 4);  // runs of 128 black pixels
   QByteArray psdBomb = Read("whole.psd");
   psdBomb.replace(14, 8, Be32(30000) + Be32(30000));
+  // Paint Shop Pro (version 7: its width at 50, height at 54, bit depth at
+  // 69) and Animator cels.
+  using picturewriters::Cel;
+  using picturewriters::Psp;
+  using picturewriters::PspOf;
+  const QByteArray psp = Psp(PspOf(Source(Kind::Colour), 7, picturewriters::kPspLz77));
+  const int lastChannel = psp.lastIndexOf(QByteArray("~BK\0\x05\0", 6));
+  auto pspWith = [&](int at, const QByteArray& bytes) { return QByteArray(psp).replace(at, bytes.size(), bytes); };
+  picturewriters::PspFile paletted = PspOf(Source(Kind::Colour), 7, picturewriters::kPspRle);
+  paletted.depth = 8;
+  paletted.palette = picturewriters::ToIndexed(Source(Kind::Colour)).colours;
+  const QByteArray fewColours = QByteArray(Psp(paletted)).replace(  // a palette of two colours for four
+      Psp(paletted).indexOf(QByteArray("~BK\0\x02\0", 6)) + 14, 4, Le32(2));
+  const QByteArray cel = Cel(Source(Kind::Colour));
+  auto celWith = [&](int at, const QByteArray& bytes) { return QByteArray(cel).replace(at, bytes.size(), bytes); };
   const struct {
     const char* name;
     QByteArray bytes;
@@ -484,6 +516,19 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
       {"cut.emf", Emf().left(60)},
       {"bomb.emf", Emf(300)},
       {"noise.rla", QByteArray(800, '\x01')},
+      {"cut.psp", psp.left(psp.size() - 7)},
+      {"head.psp", psp.left(60)},
+      {"signature.psp", pspWith(6, "X")},
+      {"blockpastend.psp", pspWith(lastChannel + 6, Le32(psp.size()))},
+      {"datapastend.psp", pspWith(lastChannel + 14, Le32(psp.size()))},
+      {"unpackedsize.psp", pspWith(lastChannel + 18, Le32(kW * kH - 1))},
+      {"deep.psp", pspWith(69, Le16(16))},
+      {"bomb.psp", pspWith(50, Le32(200000) + Le32(200000))},
+      {"fewcolours.psp", fewColours},
+      {"cut.cel", cel.left(cel.size() - 1)},
+      {"deep.cel", celWith(10, "\x10")},
+      {"bomb.cel", celWith(2, Le16(65535) + Le16(65535))},
+      {"noise.cel", QByteArray(768 + 64000, '\x7f')},
       {"bomb.rla", QByteArray(8, 0) + QByteArray("\x00\x00\x75\x2f\x00\x00\x75\x2f", 8) + QByteArray(724, 0)},
   };
   for (const auto& f : files) {
@@ -498,4 +543,138 @@ TEST_F(PictureFormats, DamagedFilesAndPictureBombsAreRefused) {
     }
     EXPECT_TRUE(pic.Empty());
   }
+}
+
+namespace {
+
+// A red background; over it a blue layer at half opacity on the right half,
+// reaching past the right edge; over both a layer of green at 200 of 255,
+// at a quarter opacity, saved one pixel inside a layer rectangle that
+// begins above and left of the picture.
+picturewriters::PspFile ThreeLayers(int major) {
+  using namespace picturewriters;
+  PspFile f;
+  f.major = major;
+  f.compression = kPspRle;
+  f.width = kW;
+  f.height = kH;
+  PspLayer red, blue, green;
+  red.pixels = QImage(kW, kH, QImage::Format_RGB32);
+  red.pixels.fill(qRgb(255, 0, 0));
+  red.rect = QRect(0, 0, kW, kH);
+  blue.pixels = QImage(12, kH, QImage::Format_RGB32);
+  blue.pixels.fill(qRgb(0, 0, 255));
+  blue.rect = QRect(kW / 2, 0, 12, kH);
+  blue.opacity = 128;
+  green.pixels = QImage(6, 6, QImage::Format_ARGB32);
+  green.pixels.fill(qRgba(0, 255, 0, 200));
+  green.rect = QRect(-3, -3, 8, 8);
+  green.saved = QPoint(1, 1);
+  green.opacity = 64;
+  green.mask = true;
+  f.layers = {red, blue, green};
+  return f;
+}
+
+}  // namespace
+
+TEST_F(PictureFormats, PaintShopProLayersBlendByOpacityWithinThePicture) {
+  for (int major : {3, 5, 7}) {
+    SCOPED_TRACE(major);
+    Write("layers.psp", picturewriters::Psp(ThreeLayers(major)));
+    TPicture pic;
+    ASSERT_NO_THROW(pic.LoadFromFile(File("layers.psp")));
+    EXPECT_EQ(pic.Width(), kW);
+    EXPECT_EQ(pic.Height(), kH);
+    const QImage& img = pic.impl()->image;
+    EXPECT_FALSE(img.hasAlphaChannel()) << "every pixel is covered";
+    const struct {
+      int x, y;
+      QRgb colour;
+    } points[] = {
+        {5, 5, qRgb(255, 0, 0)},       // the background alone
+        {12, 6, qRgb(127, 0, 128)},    // blue over red at half opacity
+        {kW - 1, kH - 1, qRgb(127, 0, 128)},
+        {1, 1, qRgb(205, 50, 0)},      // green at 200 x 64 / 255 over red
+        {0, 0, qRgb(205, 50, 0)},
+        {4, 4, qRgb(255, 0, 0)},       // beside the green pixels saved
+    };
+    for (const auto& p : points)
+      EXPECT_TRUE(Near(img.pixel(p.x, p.y), p.colour, 1)) << p.x << "," << p.y << ": " << Hex(img.pixel(p.x, p.y));
+  }
+}
+
+TEST_F(PictureFormats, PaintShopProShowsItsCompositeImageOverItsLayers) {
+  using namespace picturewriters;
+  for (int major : {5, 7}) {
+    SCOPED_TRACE(major);
+    PspFile f = PspOf(Source(Kind::Colour), major, kPspLz77);
+    f.layers[0].pixels.fill(Qt::black);
+    f.composite = Source(Kind::Colour);
+    f.thumbnail = major == 7;
+    Write("composite.psp", Psp(f));
+    TPicture pic;
+    ASSERT_NO_THROW(pic.LoadFromFile(File("composite.psp")));
+    const QImage& img = pic.impl()->image;
+    EXPECT_EQ(img.pixel(kW / 4, kH / 4), kTopLeft);
+    EXPECT_EQ(img.pixel(3 * kW / 4, kH / 4), kTopRight);
+    EXPECT_EQ(img.pixel(kW / 4, 3 * kH / 4), kBottomLeft);
+    EXPECT_EQ(img.pixel(3 * kW / 4, 3 * kH / 4), kBottomRight);
+  }
+}
+
+TEST_F(PictureFormats, PaintShopProLayersThatCannotBeDrawnRightAreRefusedUnlessHidden) {
+  using namespace picturewriters;
+  const struct {
+    const char* what;
+    int type, blend;
+  } layers[] = {
+      {"a layer of another blend mode than normal", 1, 7}, {"a vector layer", 3, 0}, {"an adjustment layer", 4, 0}};
+  for (const auto& l : layers) {
+    SCOPED_TRACE(l.what);
+    for (bool visible : {true, false}) {
+      PspFile f = ThreeLayers(7);
+      f.layers[1].type = l.type;
+      f.layers[1].blend = l.blend;
+      f.layers[1].visible = visible;
+      Write("odd.psp", Psp(f));
+      TPicture pic;
+      try {
+        pic.LoadFromFile(File("odd.psp"));
+        EXPECT_FALSE(visible) << "drawn as if it were a normal raster layer";
+        EXPECT_EQ(pic.impl()->image.pixel(12, 6), qRgb(255, 0, 0)) << "hidden";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_TRUE(visible) << e.Message();
+        EXPECT_NE(e.Message().find("damaged"), std::string::npos) << e.Message();
+      }
+    }
+  }
+}
+
+TEST_F(PictureFormats, PaintShopProLayersDrawnAreHeldToFourPicturesWithinTheLimit) {
+  // With a limit of 1 MB a picture may have 512 x 512 pixels: four layers of
+  // that size are drawn, a fifth is too many, however little room its
+  // deflated pixels take.
+  const int kept = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);
+  using namespace picturewriters;
+  QImage grey(512, 512, QImage::Format_RGB32);
+  grey.fill(qRgb(0x60, 0x60, 0x60));
+  for (int layers : {4, 5}) {
+    SCOPED_TRACE(layers);
+    PspFile f = PspOf(grey, 7, kPspLz77);
+    f.layers.resize(layers, f.layers[0]);
+    Write("many.psp", Psp(f));
+    EXPECT_LT(Read("many.psp").size(), 64 * 1024);
+    TPicture pic;
+    try {
+      pic.LoadFromFile(File("many.psp"));
+      EXPECT_EQ(layers, 4);
+      EXPECT_EQ(pic.impl()->image.pixel(511, 511), qRgb(0x60, 0x60, 0x60));
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(layers, 5);
+      EXPECT_NE(e.Message().find("damaged"), std::string::npos) << e.Message();
+    }
+  }
+  QImageReader::setAllocationLimit(kept);
 }
