@@ -334,7 +334,8 @@ void Summary() {
 
   // The same screen with an eighth, a quarter, a half and all of every
   // limit's objects: a build that scales linearly doubles with the share.
-  std::printf("\nscaling of the player's build with the share of the limits (median of %d runs)\n", runs);
+  std::printf("\nscaling of the player's build with the share of the limits (median of %d runs;\n"
+              "texts+lists for 8 times the text lines: target at most 9 times the time)\n", runs);
   std::printf("  %-6s %10s %12s %10s %10s %11s %11s %s\n", "share", "total", "texts+lists", "lookups", "labels",
               "text lines", "components", "total / 1/8");
   double eighth = 0, eighthTexts = 0;
