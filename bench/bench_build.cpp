@@ -334,8 +334,13 @@ void Summary() {
 
   // The same screen with an eighth, a quarter, a half and all of every
   // limit's objects: a build that scales linearly doubles with the share.
+  // Builds repeated in one process find their pictures decoded still while
+  // the task has no more picture files than the picture cache keeps (48);
+  // the whole task has 118, which every build decodes again, as a start does.
   std::printf("\nscaling of the player's build with the share of the limits (median of %d runs;\n"
-              "texts+lists for 8 times the text lines: target at most 9 times the time)\n", runs);
+              "texts+lists for 8 times the text lines: target at most 9 times the time;\n"
+              "the whole task has more picture files than the picture cache keeps: each of its builds decodes them)\n",
+              runs);
   std::printf("  %-6s %10s %12s %10s %10s %11s %11s %s\n", "share", "total", "texts+lists", "lookups", "labels",
               "text lines", "components", "total / 1/8");
   double eighth = 0, eighthTexts = 0;
