@@ -415,7 +415,10 @@ SnapshotFile* SnapshotOf(const std::string& fileName) {
 // again. False when the key has no head that tells its places.
 template <class Visit>
 bool SearchHeads(SnapshotFile& file, const std::string& key, Match match, Visit& visit, Numbers numbers) {
-  if (file.loneCr || file.text.size() >= UINT32_MAX) return false;
+  // The places take up to twice the text; a text far larger than any task's
+  // is searched whole instead.
+  constexpr std::size_t kMaxIndexedText = std::size_t{4} << 20;
+  if (file.loneCr || file.text.size() > kMaxIndexedText) return false;
   const std::string wanted = match == Match::NoCase ? LowerBoth(key) : key;
   std::string head;
   if (!HeadOf(wanted, head)) return false;
