@@ -22,6 +22,7 @@
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "bench/full_task.h"
+#include "screen/File_functions.h"
 #include "screen/description.h"
 #include "screen/vostrel_serv_backpic.h"
 #include "screen/vostrel_serv_edits.h"
@@ -80,9 +81,11 @@ void MakeTask(const testsupport::TaskDir& task) {
   task.Write("allbuttons.txt", buttons);
 }
 
-// Every lookup the build makes, on the same files, without any control.
-// Returns about the number of file reads (an upper bound).
+// Every lookup the build makes, on the same files, without any control, in
+// one build's snapshot as the programs make them. Returns about the number
+// of lookups (an upper bound).
 int LookupsOnly(TestHost& host) {
+  const screen::BuildSnapshot snapshot;
   const screen::KeyCase kc = host.ValueLookupsIgnoreCase() ? screen::KeyCase::IgnoreCase : screen::KeyCase::Exact;
   screen::MeasureReader r(kc);
   const std::string f = host.TaskFolder + "allbackpictures.txt";
@@ -189,6 +192,7 @@ double Seconds(const std::function<void()>& work, const std::function<void()>& b
 }
 
 void FullBuild(TestHost& host) {
+  const screen::BuildSnapshot snapshot;
   screen::BuildMainScreen(host);
   screen::BuildButtons(host);
 }
@@ -228,7 +232,9 @@ struct FullPhases {
   double Total() const { return background + textsAndLists + textWindows + buttons; }
 };
 
+// One build, as the player's first activation makes it.
 FullPhases FullMainScreen(TestHost& host) {
+  const screen::BuildSnapshot snapshot;
   FullPhases p;
   auto timed = [](double& into, const std::function<void()>& work) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -298,10 +304,10 @@ void Summary() {
   std::printf("\nsummary (median of %d runs)\n", runs);
   std::printf("  whole build   designer %8.2f ms   player %8.2f ms\n", full[0] * 1e3, full[1] * 1e3);
   std::printf("  lookups only  designer %8.2f ms   player %8.2f ms\n", lookups[0] * 1e3, lookups[1] * 1e3);
-  std::printf("  about %d file reads: designer %.1f us, player %.1f us each\n", reads, lookups[0] * 1e6 / reads,
+  std::printf("  about %d lookups: designer %.2f us, player %.2f us each\n", reads, lookups[0] * 1e6 / reads,
               lookups[1] * 1e6 / reads);
   std::printf("  controls and picture loading only     %8.2f ms\n", controls * 1e3);
-  std::printf("  designer lookups / control creation   %8.2f  (target below 1)\n", lookups[0] / controls);
+  std::printf("  designer lookups / control creation   %8.2f  (target below 0.5)\n", lookups[0] / controls);
   std::printf("  whole build, slower program           %8.2f ms  (target well under 1000 ms)\n",
               std::max(full[0], full[1]) * 1e3);
 
@@ -328,7 +334,13 @@ void Summary() {
 
   // The same screen with an eighth, a quarter, a half and all of every
   // limit's objects: a build that scales linearly doubles with the share.
-  std::printf("\nscaling of the player's build with the share of the limits (median of %d runs)\n", runs);
+  // Builds repeated in one process find their pictures decoded still while
+  // the task has no more picture files than the picture cache keeps (48);
+  // the whole task has 118, which every build decodes again, as a start does.
+  std::printf("\nscaling of the player's build with the share of the limits (median of %d runs;\n"
+              "texts+lists for 8 times the text lines: target at most 9 times the time;\n"
+              "the whole task has more picture files than the picture cache keeps: each of its builds decodes them)\n",
+              runs);
   std::printf("  %-6s %10s %12s %10s %10s %11s %11s %s\n", "share", "total", "texts+lists", "lookups", "labels",
               "text lines", "components", "total / 1/8");
   double eighth = 0, eighthTexts = 0;

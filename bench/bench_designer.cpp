@@ -76,6 +76,6 @@ int main(int argc, char** argv) {
   std::printf("largest task, process start to first paint under Xvfb (median of %d runs)\n", runs);
   std::printf("  Pelmora, main screen:                %8.1f ms\n", pm);
   std::printf("  Tarnwick, fill-in form with its rows: %8.1f ms\n", dm);
-  std::printf("  ratio designer / player:             %8.2f (target at most 2)\n", pm > 0 ? dm / pm : 0.0);
+  std::printf("  ratio designer / player:             %8.2f (target at most 1.8)\n", pm > 0 ? dm / pm : 0.0);
   return 0;
 }

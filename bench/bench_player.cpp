@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     std::printf("    Pelmora, empty task folder                     %8.1f ms\n", s.empty);
     std::printf("    bare Qt window with 300 plain widgets          %8.1f ms\n", s.bare);
     std::printf("    ratio full task / bare window                  %8.2f  (target at most 2)\n", s.full / s.bare);
-    std::printf("    ratio without media / bare window              %8.2f\n", s.fullNoMedia / s.bare);
+    std::printf("    ratio without media / bare window              %8.2f  (target at most 1.6)\n", s.fullNoMedia / s.bare);
     // Where the full task's start goes (medians of each phase, same runs).
     // Controls: the activation (the whole build) less its lookups, label
     // wrapping and media; the rest: process start, Qt, the window, events.

@@ -26,6 +26,7 @@
 #include "designer/tarnwick_writeback.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 
 namespace {
@@ -105,8 +106,10 @@ int main(int argc, char** argv) {
   constexpr int runs = 9;
   const double rows = MedianSeconds(runs, [&] { form2->RebuildRows(); });
   cells = RowCells(*form2);
+  // Inside one build's snapshot, as "Renew" runs it.
   const double noEdit = MedianSeconds(runs, [&] {
     std::vector<designer::PropertyCell> c = cells;
+    const screen::BuildSnapshot snapshot;
     designer::WriteBackCells(folder, caption, c);
   });
   const bool untouched = Snapshot(folder) == before;
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
         ++moves;
       }
     }
+    const screen::BuildSnapshot snapshot;
     designer::WriteBackCells(folder, caption, c);
   });
 

@@ -1,8 +1,9 @@
 // A task whose main screen fills every limit: screen colour, tiles, a big
 // background of 1920x1080, frames, corners, 50 pictures, 30 shapes, 50 text
 // blocks of 25 lines, 10 lists of 25 items, 100 text windows with one right
-// answer each and 30 buttons with pressed pictures; optionally the intro
-// sound and video, copied from the demo task. Written as Windows wrote task
+// answer each and 30 buttons with pressed pictures, every picture and button
+// a file of its own (110 in all, as a real task has them); optionally the
+// intro sound and video, copied from the demo task. Written as Windows wrote task
 // files: cp1251 with CR LF. Used by the benchmarks only.
 #pragma once
 #include <QColor>
@@ -65,10 +66,12 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
   WritePicture(folder, "ramkavert.bmp", 20, 100, QColor(120, 60, 0));
   for (const char* c : {"cornerupleft.bmp", "cornerupright.bmp", "cornerbottomleft.bmp", "cornerbottomright.bmp"})
     WritePicture(folder, c, 60, 60, QColor(40, 40, 40));
-  for (int i = 0; i < 10; ++i)
-    WritePicture(folder, "pic" + N(i) + ".png", 200 + 10 * i, 150, QColor(i * 25, 100, 200 - i * 15), i % 2 == 0);
-  WritePicture(folder, "btn.png", 120, 40, QColor(0, 128, 0));
-  WritePicture(folder, "btndown.png", 120, 40, QColor(0, 64, 0));
+  for (int n = 1; n <= share(50); ++n)
+    WritePicture(folder, "pic" + N(n) + ".png", 200 + 2 * n, 150, QColor(n * 5, 100, 250 - n * 4), n % 2 == 0);
+  for (int n = 1; n <= share(30); ++n) {
+    WritePicture(folder, "btn" + N(n) + ".png", 120, 40, QColor(0, 100 + n * 5, 0));
+    WritePicture(folder, "btndown" + N(n) + ".png", 120, 40, QColor(0, 40 + n * 2, 0));
+  }
   if (media) {
     for (const char* f : {"intro.wav", "clip.mp4"})
       QFile::copy(QString::fromStdString(demoFolder + f), QString::fromStdString(folder + f));
@@ -85,7 +88,7 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
   for (int n = 1; n <= share(50); ++n) {
     const std::string p = "*picture" + N(n);
     back.push_back("---picture " + N(n));
-    back.push_back(p + "*name*pic" + N(n % 10) + ".png#");
+    back.push_back(p + "*name*pic" + N(n) + ".png#");
     back.push_back(p + "*widthindivision*20#1# " + p + "*topindivision*50#" + N(n % 40) + "# " + p +
                    "*leftinpixels*" + N(n * 23 % 1100) + "#");
     if (n % 3 == 0) back.push_back(p + "transparent*yes# ");
@@ -141,8 +144,8 @@ inline void WriteFullTask(const std::string& folder, bool media, const std::stri
   for (int n = 1; n <= share(30); ++n) {
     const std::string b = "*button" + N(n);
     buttons.push_back("---button " + N(n));
-    buttons.push_back(b + "*name*btn.png# " + b + "*pressedname*btndown.png# " + b + "*widthinpixels*36# " + b +
-                      "*leftindivision*31#" + N(n) + "# " + b + "*topindivision*100#92#");
+    buttons.push_back(b + "*name*btn" + N(n) + ".png# " + b + "*pressedname*btndown" + N(n) + ".png# " + b +
+                      "*widthinpixels*36# " + b + "*leftindivision*31#" + N(n) + "# " + b + "*topindivision*100#92#");
     // The first button checks the first text window's answer; the others
     // show a picture each.
     buttons.push_back(b + (n == 1 ? "*click*textwindow1#checktext^" : "*click*picture" + N(n) + "#visible^"));

@@ -13,6 +13,7 @@
 #include "designer/tarnwick_writeback.h"
 #include "platform/bass.h"
 #include "platform/graphics.h"
+#include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 #include "screen/description.h"
 
@@ -160,6 +161,7 @@ void TForm2::FormActivate(vcl::TObject*) {
 }
 
 void TForm2::RowSetUp() {
+  const screen::BuildSnapshot snapshot;
   RowLabelCount = RowEditCount = RowButtonCount = 1;
   RowLabels.clear();
   RowEdits.clear();
@@ -210,6 +212,9 @@ void TForm2::RebuildRows() {
 // ---- Renew and the screen switch ----------------------------------------------------
 
 void TForm2::Button1Click(vcl::TObject*) {
+  // The write-back, the design screen and the rows read the files as one
+  // build; what the write-back changes is read again.
+  const screen::BuildSnapshot snapshot;
   WriteBackProperties();
   RebuildRows();
 }
@@ -248,6 +253,7 @@ void TForm2::ButtonScreenClick(vcl::TObject*) {
   if (caption == kEditingMain) ButtonScreen->SetCaption(kEditingVictory);
   else if (caption == kEditingVictory) ButtonScreen->SetCaption(kEditingLost);
   else ButtonScreen->SetCaption(kEditingMain);
+  const screen::BuildSnapshot snapshot;  // the new screen and its rows
   if (Form1) {
     Form1->FreeScreen();
     Form1->VideoWindow1().SetVisible(false);

@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
+#include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 #include "screen/description.h"
 #include "screen/vostrel_serv_URA.h"
@@ -143,6 +144,7 @@ void TForm1::BuildEditedScreen() {
   // files are still reported and the fill-in form still shown: without it the
   // author could not mend the value from the designer.
   auto stage = [this](const std::function<void()>& build) { vcl::Dispatch(this, build); };
+  const screen::BuildSnapshot snapshot;
   const std::string edited = EditedScreen();
   if (edited == kEditingMain) {
     stage([this] { screen::BuildMainScreen(*this); });

@@ -201,6 +201,7 @@ void PrepareSoundFile(const std::string& fileName) {
   const QString path = media::LocalPath(fileName);
   std::optional<media::Prepared<Stream>>& slot = PreparedStream();
   if (slot && slot->For(path)) return;  // on its way already
+  media::StartPoolThreads();
   media::DropPrepared(slot, RetireStream);
   media::Prepared<Stream> prepared;
   auto start = [made = prepared.made, path](const std::shared_ptr<std::promise<media::LoadInfo>>& loaded) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,12 @@ namespace {
     default: throw EInOutError(Format("I/O error %d", IntToStr(err)));
   }
 }
+
+std::atomic<std::uint64_t> g_fileChanges{0};
+
+// Counted as the change begins (a writer also once its text is in place), so
+// that no text read before can pass for what the file holds now.
+void NoteChange() { g_fileChanges.fetch_add(1, std::memory_order_relaxed); }
 
 bool EntryExists(const std::string& utf8Path) {
   struct stat st;
@@ -256,7 +263,12 @@ bool FileExists(const std::string& path) { return KindOf(path) == S_IFREG; }
 
 bool DirectoryExists(const std::string& path) { return KindOf(path) == S_IFDIR; }
 
-bool DeleteFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  NoteChange();
+  return ::unlink(ResolvePath(path).c_str()) == 0;
+}
+
+std::uint64_t FileChanges() { return g_fileChanges.load(std::memory_order_relaxed); }
 
 std::string GetCurrentDir() {
   std::string buf(4096, '\0');
@@ -437,6 +449,7 @@ struct TextFileWriter::Impl {
 };
 
 TextFileWriter::TextFileWriter(const std::string& path, WriteMode mode) : impl_(std::make_unique<Impl>()) {
+  NoteChange();
   Impl& d = *impl_;
   d.target = ResolvePath(path);
   if (mode == WriteMode::Fresh) {
@@ -476,6 +489,7 @@ void TextFileWriter::Close() {
   // The new text takes the target's name in one step: a link of that name is
   // replaced, never followed, and the old file stays whole until then.
   if (!err && !d.temp.empty() && ::rename(d.temp.c_str(), d.target.c_str()) != 0) err = errno;
+  NoteChange();
   if (err) {
     d.Discard();
     ThrowIo(err, d.target);
@@ -606,6 +620,7 @@ std::string CopyNextTo(const std::string& source, const std::string& folder, mod
 }  // namespace
 
 void ReplaceFile(const std::string& source, const std::string& target) {
+  NoteChange();
   const std::string from = ResolvePath(source);
   const std::string to = ResolvePath(target);
   CheckWritable(to);
@@ -629,6 +644,7 @@ void ReplaceFile(const std::string& source, const std::string& target) {
 // ---- folders -----------------------------------------------------------------
 
 bool CreateDir(const std::string& path, std::string& reason) {
+  NoteChange();
   std::string disk = ResolvePath(path);
   while (disk.size() > 1 && disk.back() == '/') disk.pop_back();
   if (::mkdir(disk.c_str(), 0777) == 0) return true;

@@ -3,6 +3,7 @@
 // whose letter case differs from the file on disk still finds it when exactly
 // one entry of that folder matches ignoring case.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ namespace vcl {
 std::string ResolvePath(const std::string& windowsPath);
 
 bool FileExists(const std::string& path);       // a regular file, not a folder
+// How many times this program has changed the files through this layer (a
+// file written, replaced or deleted, a folder made): a text read before
+// stays what the file holds only while this is unchanged.
+std::uint64_t FileChanges();
 bool DirectoryExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 std::string GetCurrentDir();                     // cp1251, "/"-separated, no trailing "/"

@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
 
 #include "platform/files.h"
 
@@ -162,6 +165,29 @@ void WatchLoad(QMediaPlayer* player, std::shared_ptr<std::promise<LoadInfo>> pro
   QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, check);
   QObject::connect(player, &QMediaPlayer::errorOccurred, player, check);
   check();
+}
+
+void StartPoolThreads() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int count = pool->maxThreadCount();
+  // Each task waits (a short while at most) until all have started, so that
+  // every one of them gets a thread of its own.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable allIn;
+    int waiting = 0;
+  };
+  auto gate = std::make_shared<Gate>();
+  gate->waiting = count;
+  for (int i = 0; i < count; ++i)
+    pool->start([gate] {
+      std::unique_lock<std::mutex> lock(gate->mutex);
+      if (--gate->waiting == 0) gate->allIn.notify_all();
+      gate->allIn.wait_for(lock, std::chrono::milliseconds(200), [&] { return gate->waiting == 0; });
+    });
 }
 
 QString LocalPath(const std::string& cp1251Path) {

@@ -82,6 +82,14 @@ void SetSource(QMediaPlayer& player, const QString& path);
 // Loads no plug-in.
 void StartFrameworkInBackground();
 
+// Starts the threads of Qt's global pool, once. Qt draws and converts large
+// pictures on them and starts them when first needed; starting a thread
+// waits for the dynamic loader's lock, which a media thread holds for as long
+// as it loads a decoder's libraries (tens of milliseconds), so the first
+// paint would wait that long. Called before anything of a screen's media
+// loads.
+void StartPoolThreads();
+
 // The decision about a file: the probe's when it could tell, else the full
 // player's; each waited for within timeoutMs in all.
 LoadInfo Decide(std::future<LoadInfo>& probe, std::future<LoadInfo>& player, int timeoutMs);

@@ -235,6 +235,7 @@ void PrepareVideoFile(const std::string& fileName) {
   const QString path = media::LocalPath(fileName);
   std::optional<PreparedPipeline>& slot = PreparedVideo();
   if (slot && slot->For(path)) return;  // on its way already
+  media::StartPoolThreads();
   media::DropPrepared(slot, RetirePipeline);
   PreparedPipeline prepared;
   auto start = [made = prepared.made, path, frames = prepared.slot](

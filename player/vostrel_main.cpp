@@ -98,6 +98,8 @@ void TForm1::FormActivate(vcl::TObject*) {
   StartProgramName.clear();
   PauseTenths = 0;
 
+  // The whole screen is one build: each description file is read once.
+  const screen::BuildSnapshot snapshot;
   screen::BuildMainScreen(*this);
   screen::BuildTextsAndLists(*this);
   screen::BuildTextWindows(*this);

@@ -9,7 +9,10 @@
 #include <immintrin.h>
 #define PELMORA_AVX2 1
 #endif
+#include <cstdint>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/bench_probe.h"
 #include "platform/cp1251.h"
@@ -246,28 +249,19 @@ bool HasLoneCr(std::string_view text) {
 enum class Match { Exact, NoCase };
 enum class Numbers { Needed, NotNeeded };
 
-// Calls visit(line, number) for every line of the file that contains the key
+// Calls visit(line, number) for every line of `text` that contains the key
 // (each line once, in file order, numbered from 1 where `numbers` asks for
-// it, else 1) until it returns false. A
-// missing file has no lines; one that cannot be read raises EInOutError.
+// it, else 1) until it returns false. `markFree`: the text holds no Ctrl+Z.
 //
-// The builders look keys up thousands of times per screen and every lookup
-// reads its file afresh, so the key is searched in the whole text at once and
-// each hit is mapped back to its line; the result is what reading line by line
-// gives.
+// The key is searched in the whole text at once and each hit is mapped back
+// to its line; the result is what reading line by line gives.
 template <class Visit>
-void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit,
-                        Numbers numbers = Numbers::NotNeeded) {
-  if (key.empty()) return;
-  const vcl::probe::Timer timer(vcl::probe::Phase::Lookups);
-  // One buffer for every lookup: the same files are read again and again.
-  static thread_local std::string text;
-  if (!vcl::ReadTextFileIfExists(fileName, text, vcl::Marks::Kept)) return;
-
+void SearchText(std::string_view text, bool markFree, const std::string& key, Match match, Visit& visit,
+                Numbers numbers) {
   // The text ends at its first Ctrl+Z; that is looked for only as far as the
   // lookup gets.
   std::string_view hay = text;
-  std::size_t markChecked = 0;  // no Ctrl+Z before this place
+  std::size_t markChecked = markFree ? hay.size() : 0;  // no Ctrl+Z before this place
   auto endsBefore = [&](std::size_t upTo) {
     upTo = std::min(upTo, hay.size());
     if (markChecked >= upTo) return false;
@@ -330,6 +324,159 @@ void ForEachLineWithKey(const std::string& fileName, const std::string& key, Mat
   }
 }
 
+// ---- the build snapshot ------------------------------------------------------
+
+// A description file as one build read it.
+struct SnapshotFile {
+  bool exists = false;
+  std::string text;     // up to its first Ctrl+Z
+  bool loneCr = false;  // a CR that ends no line: lines are then read one by one
+  bool indexed = false;
+  // Where the items of each head stand (see HeadOf), in text order.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> heads;
+};
+
+struct SnapshotState {
+  int depth = 0;
+  std::uint64_t changes = 0;  // the program's file changes when the texts were read
+  std::unordered_map<std::string, std::unique_ptr<SnapshotFile>> files;
+};
+
+SnapshotState& Snapshot() {
+  static thread_local SnapshotState state;
+  return state;
+}
+
+bool AsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The head of what starts at `at`: "*", every letter that follows, then every
+// digit, lowered ("*text12" of "*TEXT12*string3*"). Its length, or 0 when no
+// letter follows the "*".
+std::size_t HeadLength(std::string_view s, std::size_t at) {
+  std::size_t i = at + 1;
+  while (i < s.size() && AsciiLetter(static_cast<unsigned char>(s[i]))) ++i;
+  if (i == at + 1) return 0;
+  while (i < s.size() && Digit(static_cast<unsigned char>(s[i]))) ++i;
+  return i - at;
+}
+
+void AppendLowered(std::string& out, std::string_view s) {
+  for (char c : s) out += AsciiLetter(static_cast<unsigned char>(c)) ? static_cast<char>(c | 0x20) : c;
+}
+
+// A key's head, when every place where the key stands has the same head: the
+// key starts with it and goes on with something that ends it (neither a
+// letter nor a digit, or a letter after digits). Lowering a text changes no
+// byte into or out of a letter or a digit, so this holds ignoring case too.
+bool HeadOf(std::string_view key, std::string& head) {
+  if (key.empty() || key[0] != '*') return false;
+  const std::size_t length = HeadLength(key, 0);
+  if (length == 0 || length >= key.size()) return false;
+  head.clear();
+  AppendLowered(head, key.substr(0, length));
+  return true;
+}
+
+void IndexHeads(SnapshotFile& file) {
+  file.indexed = true;
+  const std::string_view text = file.text;
+  std::string head;
+  for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1)) {
+    const std::size_t length = HeadLength(text, at);
+    if (length == 0) continue;
+    head.clear();
+    AppendLowered(head, text.substr(at, length));
+    file.heads[head].push_back(static_cast<std::uint32_t>(at));
+  }
+}
+
+// The file as this build read it; nothing outside a build. A file that
+// cannot be read raises and is not kept: the next lookup tries again.
+SnapshotFile* SnapshotOf(const std::string& fileName) {
+  SnapshotState& state = Snapshot();
+  if (state.depth == 0) return nullptr;
+  const std::uint64_t changes = vcl::FileChanges();
+  if (changes != state.changes) {
+    state.files.clear();
+    state.changes = changes;
+  }
+  auto found = state.files.find(fileName);
+  if (found != state.files.end()) return found->second.get();
+  auto file = std::make_unique<SnapshotFile>();
+  file->exists = vcl::ReadTextFileIfExists(fileName, file->text);
+  file->loneCr = HasLoneCr(file->text);
+  return state.files.emplace(fileName, std::move(file)).first->second.get();
+}
+
+// The lines of a snapshot's text that hold the key, found through the places
+// of the key's head alone: a lookup costs the items of one object, not the
+// whole text, so finding line k of a block does not pass lines 1 to k-1
+// again. False when the key has no head that tells its places.
+template <class Visit>
+bool SearchHeads(SnapshotFile& file, const std::string& key, Match match, Visit& visit, Numbers numbers) {
+  // The places take up to twice the text; a text far larger than any task's
+  // is searched whole instead.
+  constexpr std::size_t kMaxIndexedText = std::size_t{4} << 20;
+  if (file.loneCr || file.text.size() > kMaxIndexedText) return false;
+  const std::string wanted = match == Match::NoCase ? LowerBoth(key) : key;
+  std::string head;
+  if (!HeadOf(wanted, head)) return false;
+  if (!file.indexed) IndexHeads(file);
+  const auto places = file.heads.find(head);
+  if (places == file.heads.end()) return true;
+  const std::string_view text = file.text;
+  const std::size_t m = wanted.size();
+  auto matches = [&](std::size_t at) {
+    if (match == Match::Exact) return text.compare(at, m, wanted) == 0;
+    for (std::size_t i = 0; i < m; ++i)
+      if (vcl::LowerCp1251Char(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(wanted[i]))
+        return false;
+    return true;
+  };
+  int number = 1;
+  std::size_t counted = 0, next = 0;  // line ends before `counted` are in `number`; `next`: the next line's start
+  for (const std::uint32_t at : places->second) {
+    if (at < next) continue;  // in a line already visited
+    if (at + m > text.size()) break;
+    if (!matches(at)) continue;
+    const std::size_t start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (numbers == Numbers::Needed) {
+      number += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+      counted = start;
+    }
+    if (!visit(line, number)) return true;
+    next = end + 1;
+  }
+  return true;
+}
+
+// Calls visit(line, number) for every line of the file that contains the key
+// (each line once, in file order, numbered from 1 where `numbers` asks for
+// it, else 1) until it returns false. A missing file has no lines; one that
+// cannot be read raises EInOutError. Inside a build the build's text of the
+// file is searched; outside, the file is read afresh.
+template <class Visit>
+void ForEachLineWithKey(const std::string& fileName, const std::string& key, Match match, Visit visit,
+                        Numbers numbers = Numbers::NotNeeded) {
+  if (key.empty()) return;
+  const vcl::probe::Timer timer(vcl::probe::Phase::Lookups);
+  if (SnapshotFile* file = SnapshotOf(fileName)) {
+    if (!file->exists) return;
+    if (key.find_first_of("\r\n") == std::string::npos && SearchHeads(*file, key, match, visit, numbers)) return;
+    return SearchText(file->text, true, key, match, visit, numbers);
+  }
+  // One buffer for every lookup: the same files are read again and again.
+  static thread_local std::string text;
+  if (!vcl::ReadTextFileIfExists(fileName, text, vcl::Marks::Kept)) return;
+  SearchText(text, false, key, match, visit, numbers);
+}
+
 // Whether some line contains the key: the search ends at the first one.
 bool AnyLineWithKey(const std::string& fileName, const std::string& key, Match match) {
   bool found = false;
@@ -367,6 +514,16 @@ void Rewrite(const std::string& fileName, Produce produce) {
 }
 
 }  // namespace
+
+BuildSnapshot::BuildSnapshot() {
+  SnapshotState& state = Snapshot();
+  if (state.depth++ == 0) state.changes = vcl::FileChanges();
+}
+
+BuildSnapshot::~BuildSnapshot() {
+  SnapshotState& state = Snapshot();
+  if (--state.depth == 0) state.files.clear();
+}
 
 void WriteLinesThroughTemp(const std::string& fileName, const std::vector<std::string>& lines) {
   {

@@ -8,6 +8,21 @@
 
 namespace screen {
 
+// One build's reading of the description files. While one is alive (builds
+// nest: the outermost counts), each file is read once by the name given, a
+// missing one included, and every lookup of the build searches the text read
+// then. The texts are dropped when the outermost one ends and whenever the
+// program changes a file, so its own writes are seen by the next lookup; a
+// file that another program changes during the build is seen from the next
+// build on. Lookups outside any build read their file each time. Per thread.
+class BuildSnapshot {
+ public:
+  BuildSnapshot();
+  ~BuildSnapshot();
+  BuildSnapshot(const BuildSnapshot&) = delete;
+  BuildSnapshot& operator=(const BuildSnapshot&) = delete;
+};
+
 std::string FindLine(const std::string& fileName, const std::string& key);
 std::string FindLineNoCase(const std::string& fileName, const std::string& key);
 std::string FindNthLineNoCase(const std::string& fileName, const std::string& key, int n);

@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/sysutils.h"
 #include "platform/graphics.h"
+#include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 #include "screen/vostrel_serv_backpic.h"
 #include "screen/vostrel_serv_knopki.h"
@@ -110,6 +111,7 @@ std::string PlayerResultFileName(const std::string& playerExeName) {
 }
 
 void ShowUraScreen(BuilderHost& host, UraChoice choice) {
+  const BuildSnapshot snapshot;
   const bool victory = choice == UraChoice::Victory;
   WriteResultFile("tim.txt", victory);
   ChooseFiles(host, victory);
@@ -120,6 +122,7 @@ void ShowUraScreen(BuilderHost& host, UraChoice choice) {
 }
 
 void ShowUraScreen(BuilderHost& host, vcl::TControl* clicked) {
+  const BuildSnapshot snapshot;
   host.FilterGraph1().Stop();
   host.FilterGraph1().SetActive(false);
   if (host.VideoWindow1().Visible()) host.VideoWindow1().SetVisible(false);

@@ -119,6 +119,20 @@ TEST_F(PlayerTest, NonFatalReportReturnsAndTheBuildGoesOnOnce) {
   EXPECT_FALSE(player::FatalError);
 }
 
+// The main screen is one build: its description files are read once, so a
+// file that another program changes during the build (here while the first
+// error window is open) is seen from the next build on.
+TEST_F(PlayerTest, AFileChangedDuringTheBuildIsSeenFromTheNextBuildOn) {
+  Picture("b.bmp", 40, 30);
+  Write("allbackpictures.txt", {"*picture1*name*gone.bmp#", "*picture2*name*b.bmp#",
+                                "*shape1*form*circle#*shape1*widthinpixels*30#"});
+  onErrorWindow = [this](const vcl::ModalRecord&) { Write("allbackpictures.txt", {"*picture2*name*gone2.bmp#"}); };
+  Start();
+  EXPECT_EQ(ErrorTexts(), std::vector<std::string>{"Can't find file  gone.bmp"});
+  EXPECT_NE(Find("RIS1"), nullptr);
+  EXPECT_NE(Find("SHAP0"), nullptr);
+}
+
 TEST_F(PlayerTest, ErrorWindowLayout) {
   form1 = new player::TForm1(nullptr);
   form2 = new player::TForm2(nullptr);

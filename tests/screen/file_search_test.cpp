@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "screen/File_functions.h"
+#include "support/open_counter.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -212,6 +214,116 @@ TEST(FileSearch, LookupsFindTheirFileTheWindowsWay) {
     EXPECT_EQ(screen::FindLine(base + c.name, "*k*"), c.first);
     EXPECT_EQ(screen::HasLineNoCase(base + c.name, "*k*"), *c.first != '\0');
   }
+}
+
+// Inside a build the lookups search the text the build read, a key with a
+// head ("*", letters, digits) only where items of that head stand: the same
+// lines as reading line by line, on generated description texts (fixed seed)
+// with keys in both letter cases, numbers that share their first digits, keys
+// that end with their head, lone CRs and Ctrl+Z.
+TEST(FileSearch, LookupsInsideABuildAgreeWithLineByLineReading) {
+  ScratchFolder folder;
+  std::mt19937 random(23);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> words = {"text", "TEXT", "Text", "list", "textwindow", "string", "STRING", "a"};
+  const std::vector<std::string> numbers = {"", "1", "12", "2", "10", "0"};
+  const std::vector<std::string> values = {"v", "#", " ", "# ", "yes# ", vcl::Utf8ToCp1251("Ёлка"), "**", "*1"};
+  auto item = [&] {
+    return "*" + words[static_cast<std::size_t>(pick(static_cast<int>(words.size())))] +
+           numbers[static_cast<std::size_t>(pick(static_cast<int>(numbers.size())))];
+  };
+  const std::string path = vcl::Utf8ToCp1251(folder.Path()) + "/d.txt";
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int line = pick(30); line > 0; --line) {
+      if (pick(8) == 0) text += ">>>";
+      for (int i = 1 + pick(4); i > 0; --i)
+        text += item() + (pick(2) ? item() : "") + "*" + values[static_cast<std::size_t>(pick(8))];
+      if (round % 5 == 0 && pick(10) == 0) text += '\r';  // a lone CR
+      if (round % 7 == 0 && pick(20) == 0) text += '\x1A';
+      text += pick(6) == 0 ? "\n" : "\r\n";
+    }
+    folder.Write("d.txt", text);
+    const Reference ref{vcl::ReadAllLines(path)};
+    const screen::BuildSnapshot snapshot;
+    for (int k = 0; k < 8; ++k) {
+      std::string key = item();
+      if (k % 4 != 3) key += (pick(2) ? item() : "") + "*";  // else ends with its head
+      if (k % 2 == 0 && !text.empty()) {  // a stretch of the text from one of its "*"
+        const std::size_t at = text.find('*', static_cast<std::size_t>(pick(static_cast<int>(text.size()))));
+        if (at != std::string::npos) key = text.substr(at, static_cast<std::size_t>(2 + pick(14)));
+        std::erase(key, '\r');
+        std::erase(key, '\n');
+      }
+      SCOPED_TRACE("round " + std::to_string(round) + ", key " + key);
+      const auto exact = ref.Matching(key, false);
+      const auto noCase = ref.Matching(key, true);
+      EXPECT_EQ(screen::FindLine(path, key), exact.empty() ? "" : exact[0]);
+      EXPECT_EQ(screen::FindLineNoCase(path, key), noCase.empty() ? "" : noCase[0]);
+      EXPECT_EQ(screen::CountLines(path, key), static_cast<int>(exact.size()));
+      EXPECT_EQ(screen::LineNumber(path, key), ref.Number(key));
+      EXPECT_EQ(screen::CountLinesNoCase(path, key), static_cast<int>(noCase.size()));
+      EXPECT_EQ(screen::FindNthLineNoCase(path, key, 3), noCase.size() >= 3 ? noCase[2] : "");
+      EXPECT_EQ(screen::HasLine(path, key), !exact.empty());
+      EXPECT_EQ(screen::HasLineNoCase(path, key), !noCase.empty());
+    }
+  }
+}
+
+// A build reads each file once by its name, a missing one included: a change
+// made by another program meanwhile is seen from the next build on, while
+// what the program itself writes (a rewrite, a file it creates) is seen by the
+// build's next lookup. Builds nest; lookups outside one read their file.
+TEST(FileSearch, ABuildReadsEachFileOnceAndSeesTheProgramsOwnWrites) {
+  ScratchFolder folder;
+  const std::string base = vcl::Utf8ToCp1251(folder.Path());
+  const std::string path = base + "/d.txt", missing = base + "/m.txt";
+  folder.Write("d.txt", "*picture1*name*a.bmp#\r\n");
+  OpenCounter opens(folder.Path());
+  ASSERT_TRUE(opens.Valid());
+  {
+    const screen::BuildSnapshot build;
+    EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*a.bmp#");
+    folder.Write("d.txt", "*picture1*name*b.bmp#\r\n");  // another program
+    opens.Take();
+    {
+      const screen::BuildSnapshot inner;
+      EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*a.bmp#");
+    }
+    EXPECT_EQ(screen::CountLinesNoCase(path, "*PICTURE1*"), 1);
+    EXPECT_EQ(screen::FindLine(missing, "*k*"), "");
+    EXPECT_EQ(screen::FindLine(missing, "*k*"), "");
+    EXPECT_EQ(opens.Take(), (std::map<std::string, int>{}));
+
+    // The program's own writes.
+    screen::ReplaceLinesNoCase(path, "*picture1*name*", "*picture1*name*c.bmp#");
+    EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*c.bmp#");
+    vcl::WriteAllLines(missing, {"*k*made#"});
+    EXPECT_EQ(screen::FindLine(missing, "*k*"), "*k*made#");
+    // Every write drops what the build read; each file is read once again.
+    EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*c.bmp#");
+    opens.Take();
+    EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*c.bmp#");
+    EXPECT_EQ(screen::FindLine(missing, "*k*"), "*k*made#");
+    EXPECT_EQ(opens.Take(), (std::map<std::string, int>{}));
+    folder.Write("d.txt", "*picture1*name*d.bmp#\r\n");  // another program again
+    EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*c.bmp#");
+  }
+  // Read afresh by the next build, and by every lookup outside one (the
+  // opens are taken after each lookup: the system folds repeated ones).
+  opens.Take();
+  const std::map<std::string, int> none, once{{"d.txt", 1}};
+  {
+    const screen::BuildSnapshot next;
+    EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*d.bmp#");
+    EXPECT_EQ(opens.Take(), once);
+    EXPECT_TRUE(screen::HasLine(path, "*picture1*"));
+    EXPECT_EQ(opens.Take(), none);
+  }
+  EXPECT_EQ(screen::FindLine(path, "*picture1*name*"), "*picture1*name*d.bmp#");
+  EXPECT_EQ(opens.Take(), once);
+  EXPECT_TRUE(screen::HasLine(path, "*picture1*"));
+  EXPECT_EQ(opens.Take(), once);
 }
 
 }  // namespace
