@@ -459,3 +459,38 @@ TEST_F(ObjectFiles, AddToAMissingFileThatCannotBeWrittenMakesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo task's template offers one object of each kind: each addition
+// takes the kind's next free number and every template line of the kind.
+TEST_F(ObjectFiles, TheDemoTaskTemplateAddsOneObjectOfEachKind) {
+  const std::string demo = std::string(PELMORA_SOURCE_DIR) + "/examples/data_Pelmora/";
+  for (const auto& e : fs::directory_iterator(demo))
+    if (e.path().extension() == ".txt") fs::copy_file(e.path(), fs::path(task.Path()) / e.path().filename());
+  struct Case {
+    const char* kind;
+    const char* file;
+    const char* newObject;
+    int lines;  // the template's lines of the kind
+  };
+  const Case cases[] = {{"picture", "allbackpictures.txt", "picture5", 2}, {"shape", "allbackpictures.txt", "shape4", 2},
+                        {"text", "allbacktexts.txt", "text5", 3},          {"list", "allbacktexts.txt", "list2", 4},
+                        {"textwindow", "alltextwindows.txt", "textwindow2", 2},
+                        {"button", "allbuttons.txt", "button6", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string before = Read(c.file);
+    EXPECT_EQ(Add(c.kind), std::string(designer::kAdded));
+    const std::string after = Read(c.file);
+    ASSERT_EQ(after.compare(0, before.size(), before), 0);
+    std::string block = after.substr(before.size());
+    int count = 0;
+    for (std::size_t p = block.find("\r\n"); p != std::string::npos; p = block.find("\r\n", p + 2)) ++count;
+    EXPECT_EQ(count, c.lines + 2) << block;  // between two separator lines
+    EXPECT_NE(block.find("*" + std::string(c.newObject) + "*"), std::string::npos) << block;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
