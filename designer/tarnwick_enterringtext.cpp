@@ -322,11 +322,17 @@ void TForm4::Layout() {
 
 void TForm4::FormActivate(vcl::TObject*) {
   const std::string o = Label1->Caption();
-  const bool back = LastActiveForm == "Form5" || LastActiveForm == "Form6";
-  // A look at the design screen or the fill-in form keeps what was typed.
+  // The memo is kept while it holds this object's lines of this file: back
+  // from the examples window or the constructor, or after a look at the
+  // design screen or the fill-in form. Whatever window was used last, lines
+  // of another object never stay in it, or "WRITE" would store them as this
+  // object's.
   const bool same = !loadedObject_.empty() && o == loadedObject_ &&
                     LinesFileFor(TaskFolder(), ScreenCaption(), o) == loadedFile_;
-  if (!back && !same) {
+  if (!same) {
+    // The examples and the constructor were open for the previous object.
+    if (Form5 && Form5->Visible()) Form5->Close();
+    if (Form6 && Form6->Visible()) Form6->Close();
     loadedObject_.clear();
     loadedFile_.clear();
     Memo1->Lines().Clear();

@@ -336,6 +336,71 @@ TEST_F(EditorWindows, AnArgumentLeftOpenIsStillTakenAtTheNextOpening) {
   EXPECT_EQ(Memo().back(), "*button2*click*picture7#invisible^");
 }
 
+// Which way the author comes back to the editor decides whether its memo
+// stays: only the lines of the same object and file are kept.
+TEST_F(EditorWindows, TheMemoIsKeptForTheSameObjectOnlyWhicheverWindowWasUsedLast) {
+  const Lines buttons = {"*button1*name*b.bmp#", "*button1*click*#LOST^", "*button2*name*c.bmp#",
+                         "*button2*click*#VICTORY^"};
+  const Lines hints = {"heading", "*button9*click*#pause 5^"};
+  struct Case {
+    const char* what;
+    bool examples;        // the examples window was used (one example taken) before coming back
+    bool designScreen;    // a look at another window of the designer before coming back
+    const char* comeBack;  // the object the editor is shown for again
+    Lines memo;            // what the memo then holds
+    bool companionsOpen;
+    std::string stored;  // the buttons file after "WRITE"
+  };
+  const std::string hint1 = designer::ButtonHintLine("button1"), hint2 = designer::ButtonHintLine("button2");
+  const Case cases[] = {
+      {"the same object back from the examples window", true, false, "button1",
+       {"*button1*click*#LOST^", hint1, "typed", "*button9*click*#pause 5^"}, true,
+       "*button1*name*b.bmp#\r\n*button1*click*#LOST^\r\ntyped\r\n*button9*click*#pause 5^\r\n"
+       "*button2*name*c.bmp#\r\n*button2*click*#VICTORY^\r\n"},
+      {"another object after the examples window", true, false, "button2", {"*button2*click*#VICTORY^", hint2},
+       false,
+       "*button1*name*b.bmp#\r\n*button1*click*#LOST^\r\n*button2*name*c.bmp#\r\n*button2*click*#VICTORY^\r\n"
+       "*button2*click*#x^\r\n"},
+      {"the same object after a look at the design screen", false, true, "button1",
+       {"*button1*click*#LOST^", hint1, "typed"}, false,
+       "*button1*name*b.bmp#\r\n*button1*click*#LOST^\r\ntyped\r\n"
+       "*button2*name*c.bmp#\r\n*button2*click*#VICTORY^\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("allbuttons.txt", buttons);
+    Write("buttonhints.txt", hints);
+    Open("button1");
+    form4->Memo1->Lines().Add("typed");
+    if (c.examples) {
+      form4->ButtonExamplesClick(form4->ButtonExamples);
+      ASSERT_TRUE(form5->Visible());
+      Click(form5->HintLabels.at(1));
+      form4->ButtonButConstructorClick(form4->ButtonButConstructor);
+      ASSERT_TRUE(form6->Visible());
+    }
+    if (c.designScreen) {
+      other->Show();
+      form4->Show();
+    } else {
+      Open(c.comeBack);
+    }
+    EXPECT_EQ(form4->Label1->Caption(), c.comeBack);
+    EXPECT_EQ(Memo(), c.memo);
+    EXPECT_EQ(form5->Visible(), c.companionsOpen);
+    EXPECT_EQ(form6->Visible(), c.companionsOpen);
+    if (!c.companionsOpen) {
+      EXPECT_TRUE(form4->ButtonExamples->Enabled());
+      EXPECT_TRUE(form4->ButtonButConstructor->Enabled());
+    }
+    if (std::string(c.comeBack) == "button2") form4->Memo1->Lines().Add("*button2*click*#x^");
+    form4->Button1Click(form4->Button1);
+    EXPECT_EQ(Read("allbuttons.txt"), c.stored);
+    EXPECT_FALSE(form5->Visible());
+    EXPECT_FALSE(form6->Visible());
+  }
+}
+
 TEST_F(EditorWindows, ClosingTheEditorClosesItsCompanions) {
   Write("allbuttons.txt", {"*button1*name*b.bmp#"});
   Open("button1");
