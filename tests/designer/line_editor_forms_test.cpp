@@ -401,6 +401,41 @@ TEST_F(EditorWindows, TheMemoIsKeptForTheSameObjectOnlyWhicheverWindowWasUsedLas
   }
 }
 
+// The labels' widths and places are those of a later opening already at the
+// first one, and the memo lies below the last label, inside the window.
+TEST_F(EditorWindows, TheFirstOpeningIsLaidOutAsEveryLaterOne) {
+  Write("allbacktexts.txt", {"*text1*string1*a#", "*list1*string1*b#"});
+  Write("alltextwindows.txt", {"*textwindow1*text*#"});
+  Write("allbuttons.txt", {"*button1*name*b.bmp#"});
+  auto geometry = [](designer::TForm4* f) {
+    std::vector<int> g;
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{f->Label2, f->Label3, f->Label4, f->Label5, f->Memo1})
+      for (int v : {c->Left(), c->Top(), c->Width(), c->Height()}) g.push_back(v);
+    return g;
+  };
+  for (const char* object : {"text1", "list1", "textwindow1", "button1"}) {
+    SCOPED_TRACE(object);
+    // A window of its own: the first opening of a run.
+    auto freshOwner = std::make_unique<vcl::TComponent>(nullptr);
+    auto* fresh = new designer::TForm4(freshOwner.get());
+    fresh->TaskFolderSource = [this] { return Folder(); };
+    fresh->ScreenCaptionSource = [this] { return screenCaption; };
+    other->Show();
+    fresh->Label1->SetCaption(object);
+    fresh->Show();
+    const std::vector<int> first = geometry(fresh);
+    fresh->Close();
+    other->Show();
+    fresh->Show();
+    EXPECT_EQ(geometry(fresh), first);
+    EXPECT_GE(fresh->Label5->Width(), fresh->ClientWidth() - 2 * fresh->Label5->Left());
+    EXPECT_GE(fresh->Memo1->Top(), fresh->Label5->Top() + fresh->Label5->Height());
+    EXPECT_LE(fresh->Memo1->Top() + fresh->Memo1->Height(), fresh->Button1->Top());
+    EXPECT_LE(fresh->Button1->Top() + fresh->Button1->Height(), fresh->ClientHeight());
+    fresh->Close();
+  }
+}
+
 TEST_F(EditorWindows, ClosingTheEditorClosesItsCompanions) {
   Write("allbuttons.txt", {"*button1*name*b.bmp#"});
   Open("button1");
