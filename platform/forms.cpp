@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QPointer>
@@ -111,12 +112,22 @@ class FormWindow : public QWidget {
       wantV = v;
       PlaceClient();
     });
+    // A modal window closes on Escape, as dialogs do on this desktop; without
+    // a window manager a window with no button has no other way out.
+    escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setEnabled(false);
+    QObject::connect(escape, &QShortcut::activated, this, [this] {
+      if (!form || !form->Modal()) return;
+      EventScope scope;
+      form->Close();
+    });
   }
   TForm* form = nullptr;
   QWidget* viewport;
   ClientWidget* client;
   QScrollBar* hbar;
   QScrollBar* vbar;
+  QShortcut* escape;
   QPointer<QMenuBar> menuBar;
   bool autoScroll = false;
   bool layoutPending = false;
@@ -281,17 +292,25 @@ void RestoreLayers(const TForm* raised) {
   }
 }
 
-// A stay-on-top form belongs to the main form: a window manager keeps it above
-// its owner.
+// A stay-on-top form, and a form shown modally, belongs to the main form: the
+// window system learns it as the main form's transient (a top-level widget's
+// parent gives it that hint), and the window asks to be kept above, so that a
+// window manager never lets the main form cover it. Without a window manager
+// the forms keep their layers themselves (RestoreLayers). Done while the
+// window is hidden: a new parent or new flags make the window anew.
 void OwnByMainForm(TForm* f) {
   TForm* main = Application ? Application->MainForm() : nullptr;
   if (!main || main == f || !main->Impl() || !f->Impl()) return;
   QWidget* owner = main->Impl()->widget.data();
   QWidget* w = f->Impl()->widget.data();
-  if (!owner || !w) return;
-  owner->winId();  // both need their native windows for the ownership
-  w->winId();
-  if (w->windowHandle() && owner->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());
+  if (!owner || !w || w->isVisible()) return;
+  const Qt::WindowFlags flags = w->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint;
+  if (w->parentWidget() == owner && w->windowFlags() == flags) return;
+  const QRect geometry = w->geometry();
+  const qreal opacity = w->windowOpacity();
+  w->setParent(owner, flags);
+  w->setGeometry(geometry);
+  w->setWindowOpacity(opacity);
 }
 
 void HandleDispatchedException(TObject* sender, const std::exception& error) {
@@ -332,6 +351,11 @@ void TForm::BeforeDestruction() {
 TForm::~TForm() {
   BeforeDestruction();
   BeginDestroy();
+  // The windows that belong to this one go on living with their forms.
+  if (QWidget* mine = Impl() ? Impl()->widget.data() : nullptr)
+    for (TForm* f : g_forms)
+      if (QWidget* w = f != this && f->Impl() ? f->Impl()->widget.data() : nullptr; w && w->parentWidget() == mine)
+        w->setParent(nullptr, w->windowFlags());
   g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
   FormGone(this, false);
   if (FormWindow* w = WindowOf(this)) w->form = nullptr;
@@ -679,9 +703,19 @@ int TForm::ShowModal() {
   TRef<TForm> self(this);
   modal_ = true;
   modalResult_ = mrNone;
-  if (w) w->setWindowModality(Qt::ApplicationModal);
+  if (w && !visible_) {
+    OwnByMainForm(this);
+    w->setWindowModality(Qt::ApplicationModal);
+  }
+  if (w) w->escape->setEnabled(true);
   SetVisible(true);
   if (!self) return mrCancel;
+  // It holds all input: it lies over every other window of the program at
+  // every showing, whichever was raised last.
+  if (w && visible_ && CanRaise()) {
+    w->raise();
+    w->activateWindow();
+  }
 
   ModalRecord record{ModalRecord::Kind::Form, caption_, "", this};
   std::string text;
@@ -714,7 +748,10 @@ int TForm::ShowModal() {
   // Hidden first: a window that is no longer modal when it hides stays in the
   // window system's list of modal windows and blocks every other window.
   SetVisible(false);
-  if (w) w->setWindowModality(Qt::NonModal);
+  if (w) {
+    w->setWindowModality(Qt::NonModal);
+    w->escape->setEnabled(false);
+  }
   return result;
 }
 
