@@ -802,6 +802,11 @@ void TApplication::Terminate() {
   if (g_mainLoop) g_mainLoop->exit(0);
 }
 
+QWidget* ModalOwnerWidget() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main->Impl() ? main->Impl()->widget.data() : nullptr;
+}
+
 std::string ApplicationTitle() {
   std::string name = Application ? Application->ExeName() : std::string();
   size_t slash = name.find_last_of("/\\");
