@@ -3,6 +3,7 @@
 // which activations keep the memo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,9 +235,10 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   form4->ButtonButConstructorClick(form4->ButtonButConstructor);
   const int sw = vcl::Screen->Width(), sh = vcl::Screen->Height();
   EXPECT_EQ(form6->Left(), sw / 20);
-  EXPECT_EQ(form6->Top(), sh / 3);
+  // Tall enough for the choices of every stage (see TheConstructorsChoicesFitItsWindow).
+  EXPECT_EQ(form6->Top(), sh / 20);
   EXPECT_EQ(form6->Width(), screen::RoundHalfEven(static_cast<long double>(sw) / 100 * 90));
-  EXPECT_EQ(form6->Height(), screen::RoundHalfEven(static_cast<long double>(sh) / 100 * 60));
+  EXPECT_EQ(form6->Height(), screen::RoundHalfEven(static_cast<long double>(sh) / 100 * 90));
   EXPECT_EQ(designer::ChoiceButtonsGuard, "buttonsmade");
   EXPECT_EQ(designer::ConstructorGuard, "form6isactivated");
   EXPECT_EQ(form6->LabelVybor1->Caption(), Cp("При нажатии на button3 осуществляется..."));
@@ -262,7 +264,8 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   EXPECT_EQ(form6->Shape1->Left(), buttons[0]->Left() - 10);
   EXPECT_EQ(form6->Shape1->Top(), buttons[0]->Top() - 10);
   EXPECT_EQ(form6->Shape1->Height(), buttons[11]->Top() + buttons[11]->Height() - buttons[0]->Top() + 20);
-  EXPECT_EQ(form6->ButtonResult->Top(), buttons[11]->Top() + buttons[11]->Height() + buttons[11]->Height() / 10);
+  EXPECT_EQ(form6->ButtonResult->Top(),
+            form6->Shape1->Top() + form6->Shape1->Height() + buttons[11]->Height() / 10);  // under the frame
 
   // A text check: its argument, then the success stage.
   form6->ButtonActionVyborClick(buttons[0]);
@@ -317,6 +320,67 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   form6->ButtonResultClick(form6->ButtonResult);
   const Lines memo = Memo();
   EXPECT_EQ(memo[memo.size() - 1], memo[memo.size() - 2]);
+}
+
+// On screens from 1024 x 768 up, at every stage of building a line, every
+// control shown lies inside the constructor's client area and none lies on
+// another (the frame only surrounds the choices).
+TEST_F(EditorWindows, TheConstructorsChoicesFitItsWindow) {
+  Write("allbuttons.txt", {"*button3*name*b.bmp#"});
+  Open("button3");
+  struct Screen {
+    int width, height;
+  };
+  for (const Screen screenSize : {Screen{1024, 768}, Screen{1280, 1024}, Screen{1920, 1080}, Screen{1920, 1200}}) {
+    SCOPED_TRACE(std::to_string(screenSize.width) + "x" + std::to_string(screenSize.height));
+    auto ownerOfThis = std::make_unique<vcl::TComponent>(nullptr);
+    auto* f = new designer::TForm6(ownerOfThis.get());
+    f->ScreenSizeSource = [screenSize] { return std::make_pair(screenSize.width, screenSize.height); };
+    auto check = [&](const char* stage) {
+      SCOPED_TRACE(stage);
+      std::vector<vcl::TControl*> shown;
+      for (int i = 0; i < f->ControlCount(); ++i)
+        if (f->Controls(i)->Visible()) shown.push_back(f->Controls(i));
+      EXPECT_TRUE(f->ButtonResult->Visible());
+      for (vcl::TControl* c : shown) {
+        EXPECT_GE(c->Left(), 0) << c->Name();
+        EXPECT_GE(c->Top(), 0) << c->Name();
+        EXPECT_LE(c->Left() + c->Width(), f->ClientWidth()) << c->Name();
+        EXPECT_LE(c->Top() + c->Height(), f->ClientHeight()) << c->Name();
+      }
+      auto isChoice = [&](vcl::TControl* c) {
+        return std::find(f->ChoiceButtons.begin(), f->ChoiceButtons.end(), c) != f->ChoiceButtons.end();
+      };
+      for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+          vcl::TControl* a = shown[i];
+          vcl::TControl* b = shown[j];
+          if ((a == f->Shape1 && isChoice(b)) || (b == f->Shape1 && isChoice(a))) continue;
+          const bool apart = a->Left() + a->Width() <= b->Left() || b->Left() + b->Width() <= a->Left() ||
+                             a->Top() + a->Height() <= b->Top() || b->Top() + b->Height() <= a->Top();
+          EXPECT_TRUE(apart) << a->Name() << " and " << b->Name();
+        }
+    };
+    f->Show();
+    check("first stage: 12 choices");
+    f->ButtonActionVyborClick(f->ChoiceButtons[0]);  // a text check
+    check("the text window asked for");
+    f->Edit1->SetText("textwindow1");
+    f->ButtonEdit1Click(f->ButtonEdit1);
+    check("success stage: 11 choices");
+    f->ButtonActionVyborClick(f->ChoiceButtons[6]);  // a font colour
+    check("the text and its colour asked for");
+    f->Edit1->SetText("text1");
+    f->ButtonEdit1Click(f->ButtonEdit1);
+    check("failure stage: 11 choices");
+    f->ButtonActionVyborClick(f->ChoiceButtons[8]);  // a pause
+    check("the pause asked for");
+    f->Edit1->SetText("5");
+    f->ButtonEdit1Click(f->ButtonEdit1);
+    check("the line complete");
+    EXPECT_EQ(f->LabelResult->Caption(), "*button3*click*textwindow1#checktext^text1&&textcolor clBlack+=pause 5~");
+    f->Close();
+  }
 }
 
 TEST_F(EditorWindows, AnArgumentLeftOpenIsStillTakenAtTheNextOpening) {
