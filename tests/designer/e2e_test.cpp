@@ -290,6 +290,24 @@ void MakeAnswerTask(const QString& task) {
 constexpr int kTextWindowRowTop = 50 + 30 * 4;
 constexpr int kMenuBarHeight = 19;
 
+// The line editor opened from the special button of the fill-in form's row
+// at `rowTop`; 0 when it did not open. The rows are made when the form is
+// first activated: the button is pressed again until the editor shows.
+unsigned long OpenEditor(DesignerRun& run, const QString& display, unsigned long form2, int rowTop) {
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  bool maximised = false;
+  EXPECT_TRUE(ClientPlacement(display, form2, fx, fy, fw, fh, maximised));
+  const int spX = fx + fw / 13 + 12, spY = fy + kMenuBarHeight + rowTop + 12;
+  unsigned long form4 = 0;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (form4 == 0 && std::chrono::steady_clock::now() < end) {
+    EXPECT_TRUE(XDo(display, {"mousemove", QString::number(spX), QString::number(spY), "click", "1"}));
+    WaitUntil([&] { return (form4 = run.FindWindow("^Form4$", false)) != 0; }, 3s);
+  }
+  EXPECT_NE(form4, 0u) << "the editor did not open from the row's special button";
+  return form4;
+}
+
 TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPlayerAcceptsOne) {
   for (const char* tool : {"Xvfb", "xdotool", "import"})
     if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -307,20 +325,9 @@ TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPl
     ASSERT_TRUE(run.Started());
     const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", true);
     ASSERT_NE(form2, 0u);
-    int fx = 0, fy = 0, fw = 0, fh = 0;
+    const unsigned long form4 = OpenEditor(run, x.Display(), form2, kTextWindowRowTop);
+    ASSERT_NE(form4, 0u);
     bool maximised = false;
-    ASSERT_TRUE(ClientPlacement(x.Display(), form2, fx, fy, fw, fh, maximised));
-    const int spX = fx + fw / 13 + 12, spY = fy + kMenuBarHeight + kTextWindowRowTop + 12;
-
-    // The rows are made when the form is first activated: the special button
-    // is pressed again until the editor shows.
-    unsigned long form4 = 0;
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (form4 == 0 && std::chrono::steady_clock::now() < end) {
-      ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(spX), QString::number(spY), "click", "1"}));
-      WaitUntil([&] { return (form4 = run.FindWindow("^Form4$", false)) != 0; }, 3s);
-    }
-    ASSERT_NE(form4, 0u) << "the editor did not open from the text window's special button";
     // Shown last, it lies over the fill-in form, where the clicks below land.
     ASSERT_TRUE(WaitUntil(
         [&] { return StackingPlace(x.Display(), form4) > StackingPlace(x.Display(), form2); }, 10s));
@@ -459,15 +466,8 @@ TEST(DesignerEndToEnd, UnderAWindowManagerTheCompanionsStayAboveTheDesignScreen)
   EXPECT_TRUE(above(form2));
 
   // The text window's editor, from its row's special button.
-  const Placement f = PlacementOf(x.Display(), form2);
-  const int spX = f.x + f.width / 13 + 12, spY = f.y + kMenuBarHeight + kStackTextWindowRowTop + 12;
-  unsigned long form4 = 0;
-  const auto end = std::chrono::steady_clock::now() + 60s;
-  while (form4 == 0 && std::chrono::steady_clock::now() < end) {
-    ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(spX), QString::number(spY), "click", "1"}));
-    WaitUntil([&] { return (form4 = run.FindWindow("^Form4$", false)) != 0; }, 3s);
-  }
-  ASSERT_NE(form4, 0u) << "the editor did not open from the text window's special button";
+  const unsigned long form4 = OpenEditor(run, x.Display(), form2, kStackTextWindowRowTop);
+  ASSERT_NE(form4, 0u);
 
   const Placement d = PlacementOf(x.Display(), design);
   auto check = [&](const char* after) {
@@ -527,8 +527,9 @@ TEST(DesignerEndToEnd, WithoutAWindowManagerTheErrorWindowAfterRenewIsOnTopAndEs
     std::this_thread::sleep_for(500ms);  // painted
     const int place = StackingPlace(x.Display(), error);
     EXPECT_GT(place, StackingPlace(x.Display(), design));
-    if (const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", false))
+    if (const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", false)) {
       EXPECT_GT(place, StackingPlace(x.Display(), form2));
+    }
     const Placement e = PlacementOf(x.Display(), error);
     const QImage shot = Screenshot(x.Display());
     ASSERT_FALSE(shot.isNull());
