@@ -27,7 +27,7 @@ struct ModalRecord {
   // A question: the answers offered, in order; the responder puts the index
   // of the one it gives into *answer (left at -1, the question is closed
   // without an answer). Null in the recorded history.
-  std::vector<std::string> answers;
+  std::vector<std::string> answers{};
   int* answer = nullptr;
 };
 

@@ -6,8 +6,8 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QPointer>
@@ -112,22 +112,12 @@ class FormWindow : public QWidget {
       wantV = v;
       PlaceClient();
     });
-    // A modal window closes on Escape, as dialogs do on this desktop; without
-    // a window manager a window with no button has no other way out.
-    escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setEnabled(false);
-    QObject::connect(escape, &QShortcut::activated, this, [this] {
-      if (!form || !form->Modal()) return;
-      EventScope scope;
-      form->Close();
-    });
   }
   TForm* form = nullptr;
   QWidget* viewport;
   ClientWidget* client;
   QScrollBar* hbar;
   QScrollBar* vbar;
-  QShortcut* escape;
   QPointer<QMenuBar> menuBar;
   bool autoScroll = false;
   bool layoutPending = false;
@@ -205,6 +195,17 @@ class FormWindow : public QWidget {
   }
   void moveEvent(QMoveEvent*) override {
     if (form) form->SyncBoundsFromWindow();
+  }
+  // A modal window closes on Escape, as dialogs do on this desktop; without
+  // a window manager a window with no button has no other way out. (Its
+  // controls leave Escape to the window.)
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && form && form->Modal()) {
+      EventScope scope;
+      form->Close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
   void wheelEvent(QWheelEvent* event) override {
     if (!autoScroll) return;
@@ -304,8 +305,8 @@ void OwnByMainForm(TForm* f) {
   QWidget* owner = main->Impl()->widget.data();
   QWidget* w = f->Impl()->widget.data();
   if (!owner || !w || w->isVisible()) return;
+  if (w->parentWidget() == owner && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
   const Qt::WindowFlags flags = w->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint;
-  if (w->parentWidget() == owner && w->windowFlags() == flags) return;
   const QRect geometry = w->geometry();
   const qreal opacity = w->windowOpacity();
   w->setParent(owner, flags);
@@ -707,7 +708,6 @@ int TForm::ShowModal() {
     OwnByMainForm(this);
     w->setWindowModality(Qt::ApplicationModal);
   }
-  if (w) w->escape->setEnabled(true);
   SetVisible(true);
   if (!self) return mrCancel;
   // It holds all input: it lies over every other window of the program at
@@ -748,10 +748,7 @@ int TForm::ShowModal() {
   // Hidden first: a window that is no longer modal when it hides stays in the
   // window system's list of modal windows and blocks every other window.
   SetVisible(false);
-  if (w) {
-    w->setWindowModality(Qt::NonModal);
-    w->escape->setEnabled(false);
-  }
+  if (w) w->setWindowModality(Qt::NonModal);
   return result;
 }
 
