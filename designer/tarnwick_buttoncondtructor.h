@@ -5,8 +5,8 @@
 // feed with choices and arguments.
 #pragma once
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/colorbox.h"

@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/qt_private.h"
 

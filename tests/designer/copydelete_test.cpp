@@ -474,8 +474,10 @@ TEST_F(ObjectFiles, TheDemoTaskTemplateAddsOneObjectOfEachKind) {
     const char* newObject;
     int lines;  // the template's lines of the kind
   };
-  const Case cases[] = {{"picture", "allbackpictures.txt", "picture5", 2}, {"shape", "allbackpictures.txt", "shape4", 2},
-                        {"text", "allbacktexts.txt", "text5", 3},          {"list", "allbacktexts.txt", "list2", 4},
+  const Case cases[] = {{"picture", "allbackpictures.txt", "picture5", 2},
+                        {"shape", "allbackpictures.txt", "shape4", 2},
+                        {"text", "allbacktexts.txt", "text5", 3},
+                        {"list", "allbacktexts.txt", "list2", 4},
                         {"textwindow", "alltextwindows.txt", "textwindow2", 2},
                         {"button", "allbuttons.txt", "button6", 2}};
   for (const Case& c : cases) {

@@ -495,7 +495,8 @@ TEST(DesignerEndToEnd, UnderAWindowManagerTheCompanionsStayAboveTheDesignScreen)
   ASSERT_NO_FATAL_FAILURE(check("after-click"));
 
   // A drag of the picture.
-  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(d.x + 350), QString::number(d.y + 740), "mousedown", "1"}));
+  ASSERT_TRUE(
+      XDo(x.Display(), {"mousemove", QString::number(d.x + 350), QString::number(d.y + 740), "mousedown", "1"}));
   ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(d.x + 400), QString::number(d.y + 760)}));
   ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(d.x + 450), QString::number(d.y + 790)}));
   ASSERT_TRUE(XDo(x.Display(), {"mouseup", "1"}));
