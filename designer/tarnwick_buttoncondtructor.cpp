@@ -1,5 +1,7 @@
 #include "designer/tarnwick_buttoncondtructor.h"
 
+#include <algorithm>
+
 #include "designer/tarnwick_enterringtext.h"
 #include "platform/cp1251.h"
 #include "platform/graphics.h"
@@ -287,12 +289,14 @@ TForm6::TForm6(vcl::TComponent* owner) : vcl::TForm(owner) {
   }
   LabelResult = MakeLabel(this, "LabelResult", Builder.Result, true);
   LabelResult->SetLeft(kMargin);
+  LabelResult->SetWordWrap(true);  // a long line wraps before "ДЕЙСТВИЕ ГОТОВО"
   LabelResult->Font().SetColor(vcl::clRed);
   LabelResult->Font().SetStyle(vcl::fsBold);
 
   // The argument controls appear only when a choice needs an argument.
   LabelEdit1 = MakeLabel(this, "LabelEdit1", "", false);
   LabelEdit1->SetBounds(kMargin, 200, 400, 17);
+  LabelEdit1->SetWordWrap(true);
   Edit1 = new vcl::TEdit(this);
   Edit1->SetName("Edit1");
   Edit1->SetParent(this);
@@ -313,6 +317,8 @@ TForm6::TForm6(vcl::TComponent* owner) : vcl::TForm(owner) {
 
   ButtonResult = MakeButton(this, "ButtonResult", Cp("ДЕЙСТВИЕ ГОТОВО"), true);
   ButtonResult->SetWidth(160);
+  // A stage whose captions have grown tall is still reached by scrolling.
+  SetAutoScroll(true);
 
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
@@ -329,11 +335,39 @@ TForm6::~TForm6() {
   if (Form6 == this) Form6 = nullptr;
 }
 
+int TForm6::ScreenWidth() const { return ScreenSizeSource ? ScreenSizeSource().first : vcl::Screen->Width(); }
+int TForm6::ScreenHeight() const { return ScreenSizeSource ? ScreenSizeSource().second : vcl::Screen->Height(); }
+
+int TForm6::LeftColumnWidth() const { return std::max(40, Width() / 2 - 10 - 2 * kMargin); }
+
 void TForm6::ShowTexts() {
   LabelVybor1->SetCaption(Builder.CaptionFirst);
   LabelVybor2GOOD->SetCaption(Builder.CaptionSuccess);
   LabelVybor2BAD->SetCaption(Builder.CaptionFailure);
   LabelResult->SetCaption(Builder.Result);
+  PlaceResultLine();
+}
+
+void TForm6::PlaceResultLine() {
+  // The label sizes itself to its text as wrapped in its width: measured
+  // again at the full width, so that it does not stay as narrow as its last
+  // text.
+  LabelResult->SetWidth(std::max(40, ButtonResult->Left() - 2 * kMargin));
+  LabelResult->SetAutoSize(false);
+  LabelResult->SetAutoSize(true);
+  const int h = LabelResult->Height();
+  LabelResult->SetTop(ClientHeight() - h - h / 2);
+}
+
+void TForm6::PlaceArgumentControls() {
+  const vcl::TLabel* caption = Builder.ChoiceStage == kStageFailure   ? LabelVybor2BAD
+                               : Builder.ChoiceStage == kStageSuccess ? LabelVybor2GOOD
+                                                                      : LabelVybor1;
+  LabelEdit1->SetTop(caption->Top() + caption->Height() + kMargin);
+  LabelEdit1->SetWidth(LeftColumnWidth());
+  Edit1->SetTop(LabelEdit1->Top() + LabelEdit1->Height() + 4);
+  ColorBox1->SetTop(Edit1->Top() + Edit1->Height() + 10);
+  PlaceOkBesideEdit();
 }
 
 void TForm6::PlaceOkBesideEdit() {
@@ -347,17 +381,18 @@ void TForm6::FormActivate(vcl::TObject*) {
     LabelVybor2GOOD->Hide();
     LabelVybor2BAD->Hide();
     if (Form4) Form4->ButtonButConstructor->SetEnabled(false);
-    const int sw = vcl::Screen->Width(), sh = vcl::Screen->Height();
-    SetBounds(sw / 20, sh / 3, RoundedShare(sw, 90), RoundedShare(sh, 60));
+    const int sw = ScreenWidth(), sh = ScreenHeight();
+    // Tall enough for the twelve choices of the first stage, "ДЕЙСТВИЕ
+    // ГОТОВО" and the line under construction below them on every screen
+    // from 1024 x 768 up (the choices alone take two thirds of its height).
+    SetBounds(sw / 20, sh / 20, RoundedShare(sw, 90), RoundedShare(sh, 90));
     for (vcl::TLabel* label : {Label1, LabelVybor1, LabelResult}) label->Font().SetSize(sh / 55);
     LabelVybor1->SetTop(Label1->Top() + Label1->Height() + 10);
-    LabelVybor1->SetWidth(RoundedShare(ClientWidth(), 50) - kMargin);
-    ShowTexts();
-    const int h = LabelResult->Height();
-    LabelResult->SetTop(ClientHeight() - h - h / 2);
+    LabelVybor1->SetWidth(LeftColumnWidth());
     const int bh = ButtonResult->Height(), bw = ButtonResult->Width();
     ButtonResult->SetTop(ClientHeight() - bh - bh / 4);
     ButtonResult->SetLeft(ClientWidth() - bw - bw / 5);
+    ShowTexts();
     if (ChoiceButtonsGuard != kButtonsMade) CreateChoiceButtons();
     ShowFirstChoices();
     ConstructorGuard = kActivated;
@@ -367,7 +402,7 @@ void TForm6::FormActivate(vcl::TObject*) {
 
 void TForm6::CreateChoiceButtons() {
   ChoiceButtonsGuard = kButtonsMade;
-  const int size = vcl::Screen->Height() / 60;
+  const int size = ScreenHeight() / 60;
   for (int n = 0; n < 20; ++n) {
     auto* b = new vcl::TButton(this);
     b->SetParent(this);
@@ -392,7 +427,8 @@ void TForm6::FrameChoices(int last, vcl::TColor color) {
   Shape1->Brush().SetColor(color);
   Shape1->Pen().SetColor(color);
   Shape1->Show();
-  ButtonResult->SetTop(bl->Top() + bl->Height() + bl->Height() / 10);
+  // Under the frame, not on it.
+  ButtonResult->SetTop(Shape1->Top() + Shape1->Height() + bl->Height() / 10);
 }
 
 void TForm6::ShowFirstChoices() {
@@ -413,7 +449,7 @@ void TForm6::BeginSuccessBranch() {
   LabelVybor2GOOD->SetCaption(Builder.CaptionSuccess);
   LabelVybor2GOOD->SetTop(LabelVybor1->Top() + 2 * LabelVybor1->Height());
   LabelVybor2GOOD->Font().SetSize(LabelVybor1->Font().Size());
-  LabelVybor2GOOD->SetWidth(RoundedShare(ClientWidth(), 50));
+  LabelVybor2GOOD->SetWidth(LeftColumnWidth());
   LabelVybor2GOOD->Show();
   ShowBranchChoices();
 }
@@ -424,7 +460,7 @@ void TForm6::BeginFailureBranch() {
   LabelVybor2BAD->SetCaption(Builder.CaptionFailure);
   LabelVybor2BAD->SetTop(LabelVybor2GOOD->Top() + LabelVybor2GOOD->Height() + LabelVybor2GOOD->Font().Size());
   LabelVybor2BAD->Font().SetSize(LabelVybor1->Font().Size());
-  LabelVybor2BAD->SetWidth(RoundedShare(ClientWidth(), 50));
+  LabelVybor2BAD->SetWidth(LeftColumnWidth());
   LabelVybor2BAD->Show();
   ShowBranchChoices();
 }
@@ -464,8 +500,10 @@ void TForm6::ButtonActionVyborClick(vcl::TObject* sender) {
   ShowTexts();
   ButtonResult->SetTop(LabelResult->Top());
   if (step == ConstructorStep::Ask) {
+    PlaceArgumentControls();
     LabelEdit1->SetCaption(Builder.Asked.prompt);
     LabelEdit1->Show();
+    PlaceArgumentControls();  // under the prompt as wrapped now
     Edit1->SetText(Builder.Asked.startText);
     Edit1->SetHint(Builder.Asked.hint);
     Edit1->SetShowHint(!Builder.Asked.hint.empty());

@@ -4,7 +4,9 @@
 // stages are held by `ActionLineBuilder`, which the window's buttons only
 // feed with choices and arguments.
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/colorbox.h"
@@ -105,7 +107,21 @@ class TForm6 : public vcl::TForm {
   void ButtonEdit1Click(vcl::TObject* sender);
   void ButtonResultClick(vcl::TObject* sender);
 
+  // The screen's width and height, by which the window and its choices are
+  // sized. By default the primary screen's.
+  std::function<std::pair<int, int>()> ScreenSizeSource;
+
  private:
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  // The width of the left column, where the stage captions and the argument
+  // controls stand; the choices and their frame take the right half.
+  int LeftColumnWidth() const;
+  // The line under construction at the bottom of the client area, wrapped
+  // before "ДЕЙСТВИЕ ГОТОВО".
+  void PlaceResultLine();
+  // The argument controls under the caption of the current stage.
+  void PlaceArgumentControls();
   void ShowTexts();
   void FrameChoices(int last, vcl::TColor color);
   void PlaceOkBesideEdit();

@@ -119,10 +119,20 @@ std::string FileOfKind(const std::string& taskFolder, const std::string& screenC
   return taskFolder + MapFileToScreen(kind.mainFile, screenCaption);
 }
 
-// The line renamed at the first of its object's keys found ignoring case:
-// "*" and the old name there become "*" and `newName`, the rest stays.
-std::string RenamedAt(const std::string& line, std::size_t p, std::size_t oldNameLength, const std::string& newName) {
-  return line.substr(0, p) + "*" + newName + line.substr(p + 1 + oldNameLength);
+// The line with every one of its object's keys (found ignoring case) renamed:
+// "*" and the old name there become "*" and `newName`; the rest of the line,
+// the items of other objects with it, stays as it is.
+std::string Renamed(const std::string& line, std::string_view object, const std::string& newName) {
+  const std::string low = vcl::LowerCase(line);
+  std::string renamed;
+  std::size_t from = 0;
+  for (std::size_t p = FindObjectKey(low, object); p != std::string::npos; p = FindObjectKey(low, object, from)) {
+    renamed.append(line, from, p - from);
+    renamed += "*" + newName;
+    from = p + 1 + object.size();
+  }
+  renamed.append(line, from, std::string::npos);
+  return renamed;
 }
 
 }  // namespace
@@ -184,10 +194,9 @@ void CopyObjectLines(const std::string& fileName, const std::string& objectName,
   lines.reserve(old.size() * 2 + 2);
   lines.push_back(SeparatorLine());
   lines.insert(lines.end(), old.begin(), old.end());
-  for (const std::string& line : old) {
-    const std::size_t p = FindObjectKey(vcl::LowerCase(line), object);
-    if (p != std::string::npos) lines.push_back(RenamedAt(line, p, objectName.size(), newObjectName));
-  }
+  for (const std::string& line : old)
+    if (FindObjectKey(vcl::LowerCase(line), object) != std::string::npos)
+      lines.push_back(Renamed(line, object, newObjectName));
   lines.push_back(SeparatorLine());
   screen::WriteLinesThroughTemp(fileName, lines);
 }
@@ -210,25 +219,30 @@ std::string CopyObjectToFreeNumber(const std::string& taskFolder, const std::str
 
 namespace {
 
-// A template line renumbered: the first "*" kind (found ignoring case, at the
-// object's key where there is one) becomes "*" kind n, and the template's own
-// number after it is dropped, all its digits.
+// A template line renumbered: every "*" kind with a number (found ignoring
+// case) becomes "*" kind n, all the template's digits dropped, so that the
+// items of every template object on the line go to the new object. A line
+// whose "*" kind carries no number has its first one numbered.
 std::string Renumbered(const std::string& line, const std::string& kind, int n) {
   const std::string low = vcl::LowerCase(line);
   const std::string marker = "*" + kind;
-  std::size_t at = std::string::npos;
-  for (std::size_t p = low.find(marker); p != std::string::npos; p = low.find(marker, p + 1)) {
+  const std::string numbered = marker + vcl::IntToStr(n);
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t p = low.find(marker); p != std::string::npos; p = low.find(marker, p + marker.size())) {
     std::size_t q = p + marker.size();
     while (q < low.size() && IsDigit(low[q])) ++q;
-    if (KeyEndAt(low, q) != 0) {
-      at = p;
-      break;
-    }
+    if (q == p + marker.size()) continue;
+    out.append(line, from, p - from);
+    out += numbered;
+    from = q;
   }
-  if (at == std::string::npos) at = low.find(marker);
-  std::size_t after = at + marker.size();
-  while (after < line.size() && IsDigit(line[after])) ++after;
-  return line.substr(0, at) + marker + vcl::IntToStr(n) + line.substr(after);
+  if (from == 0) {
+    const std::size_t at = low.find(marker);
+    return line.substr(0, at) + numbered + line.substr(at + marker.size());
+  }
+  out.append(line, from, std::string::npos);
+  return out;
 }
 
 bool IsTemplateLine(const std::string& line, const std::string& kind) {

@@ -322,11 +322,17 @@ void TForm4::Layout() {
 
 void TForm4::FormActivate(vcl::TObject*) {
   const std::string o = Label1->Caption();
-  const bool back = LastActiveForm == "Form5" || LastActiveForm == "Form6";
-  // A look at the design screen or the fill-in form keeps what was typed.
+  // The memo is kept while it holds this object's lines of this file: back
+  // from the examples window or the constructor, or after a look at the
+  // design screen or the fill-in form. Whatever window was used last, lines
+  // of another object never stay in it, or "WRITE" would store them as this
+  // object's.
   const bool same = !loadedObject_.empty() && o == loadedObject_ &&
                     LinesFileFor(TaskFolder(), ScreenCaption(), o) == loadedFile_;
-  if (!back && !same) {
+  if (!same) {
+    // The examples and the constructor were open for the previous object.
+    if (Form5 && Form5->Visible()) Form5->Close();
+    if (Form6 && Form6->Visible()) Form6->Close();
     loadedObject_.clear();
     loadedFile_.clear();
     Memo1->Lines().Clear();
@@ -334,13 +340,15 @@ void TForm4::FormActivate(vcl::TObject*) {
     ButtonExamples->Hide();
     ButtonButConstructor->Hide();
 
+    // A word-wrapped label that sizes itself narrows to its text whenever
+    // its text or font changes; the instructions keep the window's width.
+    auto fullWidth = [this] {
+      for (vcl::TLabel* label : {Label2, Label3, Label4, Label5}) label->SetWidth(ClientWidth() - 2 * Label2->Left());
+    };
     Label2->Font().SetSize(ClientHeight() / 35);
-    Label2->SetWidth(ClientWidth() - 2 * Label2->Left());
-    for (vcl::TLabel* label : {Label3, Label4, Label5}) {
-      label->Font().Assign(Label2->Font());
-      label->SetWidth(Label2->Width());
-    }
+    for (vcl::TLabel* label : {Label3, Label4, Label5}) label->Font().Assign(Label2->Font());
     Label5->Font().SetColor(vcl::clTeal);
+    fullWidth();
 
     const LinesKind kind = LinesKindOf(o);
     const std::string main = LinesFileFor(TaskFolder(), kEditingMain, o);
@@ -350,6 +358,7 @@ void TForm4::FormActivate(vcl::TObject*) {
     Label3->SetCaption(texts.label3);
     Label4->SetCaption(texts.label4);
     Label5->SetCaption(texts.label5);
+    fullWidth();
     Label3->SetTop(Label2->Top() + Label2->Height());
     Label4->SetTop(Label3->Top() + Label3->Height());
     Label5->SetTop(Label4->Top() + Label4->Height() + 3 * (Label2->Font().Size() / 2));
@@ -358,7 +367,6 @@ void TForm4::FormActivate(vcl::TObject*) {
       ButtonButConstructor->Show();
     }
     LinesFile = MapFileToScreen(LinesFile, ScreenCaption());
-    Label2->SetWidth(ClientWidth() - 2 * Label2->Left());
     Layout();
     LoadLines();
     loadedObject_ = o;

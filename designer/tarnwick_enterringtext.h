@@ -15,8 +15,7 @@
 
 namespace designer {
 
-// `LastActiveForm` (tarnwick_formular.h): the line editor keeps its memo
-// when it comes back from "Form5" or "Form6".
+// `LastActiveForm` (tarnwick_formular.h): the companion activated last.
 // The full path of the description file being edited, set at each set-up.
 extern std::string LinesFile;
 
@@ -78,9 +77,10 @@ class TForm4 : public vcl::TForm {
   vcl::TButton* ButtonExamples = nullptr;
   vcl::TButton* ButtonButConstructor = nullptr;
 
-  // The set-up at every activation, unless coming back from the examples
-  // window or the constructor, or the memo still holds unwritten lines of
-  // the same object and file.
+  // The set-up at every activation, unless the memo still holds the lines of
+  // the same object and file (coming back from the examples window, the
+  // constructor or another window). Set up for another object, it closes the
+  // examples window and the constructor.
   void FormActivate(vcl::TObject* sender);
   void LoadLines();
   void Button1Click(vcl::TObject* sender);  // "WRITE", then closes

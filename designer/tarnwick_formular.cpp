@@ -12,6 +12,7 @@
 #include "designer/tarnwick_serving.h"
 #include "designer/tarnwick_writeback.h"
 #include "platform/bass.h"
+#include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
@@ -166,6 +167,16 @@ void TForm2::RowSetUp() {
   RowLabels.clear();
   RowEdits.clear();
   RowButtons.clear();
+  // What the cells show once built, also when a builder stops part way.
+  struct RecordBuiltTexts {
+    TForm2& form;
+    ~RecordBuiltTexts() {
+      form.builtTexts_.clear();
+      const std::size_t counted = static_cast<std::size_t>(std::max(0, form.RowEditCount - 1));
+      for (std::size_t i = 0; i < counted && i < form.RowEdits.size(); ++i)
+        form.builtTexts_.push_back(form.RowEdits[i]->Text());
+    }
+  } record{*this};
   BuildFonRow();
   BuildBigFonRow();
   BuildSoundVideoRows();
@@ -211,6 +222,21 @@ void TForm2::RebuildRows() {
 
 // ---- Renew and the screen switch ----------------------------------------------------
 
+bool TForm2::CellsChanged() const {
+  for (std::size_t i = 0; i < builtTexts_.size() && i < RowEdits.size(); ++i)
+    if (RowEdits[i]->Text() != builtTexts_[i]) return true;
+  return false;
+}
+
+bool TForm2::StoreChangesBeforeLeaving() {
+  if (!CellsChanged()) return true;
+  switch (vcl::AskQuestion("Store the changes (Renew)?", {"RENEW", "DISCARD", "CANCEL"})) {
+    case 0: Button1Click(Button1); return true;
+    case 1: return true;
+    default: return false;
+  }
+}
+
 void TForm2::Button1Click(vcl::TObject*) {
   // The write-back, the design screen and the rows read the files as one
   // build; what the write-back changes is read again.
@@ -244,6 +270,9 @@ void TForm2::WriteBackProperties() {
 }
 
 void TForm2::ButtonScreenClick(vcl::TObject*) {
+  // The cells are built afresh for the next screen: changes not yet stored
+  // would be lost without a word.
+  if (!StoreChangesBeforeLeaving()) return;
   // The action check of the screen being left, under its caption still; its
   // messages do not stop the switch.
   if (Form1)

@@ -92,6 +92,14 @@ class TForm2 : public vcl::TForm {
 
   // Frees all rows and builds them again from the description files.
   void RebuildRows();
+  // Whether some counted cell shows another text than when its row was built
+  // (typed, dragged, or set by a double-click editor).
+  bool CellsChanged() const;
+  // Before the edited screen is left (closing, switching): when cells were
+  // changed, asks whether to store them. True when the caller goes on, after
+  // "Renew" ("RENEW") or with the changes dropped ("DISCARD"); false when the
+  // author stays ("CANCEL", or no answer).
+  bool StoreChangesBeforeLeaving();
   // The first half of "Renew": every visible cell built into the edited
   // screen's description files, then the design screen built again from them.
   void WriteBackProperties();
@@ -140,6 +148,8 @@ class TForm2 : public vcl::TForm {
   std::string FileOf(const char* mainScreenName) const;
   std::string guard_;
   vcl::TRef<vcl::TEdit> colorCell_;
+  // The text each counted cell showed when its row was built, in RowEdits' order.
+  std::vector<std::string> builtTexts_;
 
  public:
   // 1-based numbers of the next row caption, cell and special button.

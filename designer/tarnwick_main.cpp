@@ -164,7 +164,12 @@ void TForm1::BuildEditedScreen() {
   if (Form2) Form2->Show();
 }
 
-void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& action) {
+  // Changed cells are stored, dropped or kept by the author's answer.
+  if (Form2 && !Form2->StoreChangesBeforeLeaving()) {
+    action = vcl::TCloseAction::caNone;
+    return;
+  }
   // Action lines that name objects the screen does not show are reported
   // before the designer ends.
   CheckButtonActionObjects(TaskFolder, EditedScreen(), TextLabelMap, *this,

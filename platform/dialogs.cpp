@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/qt_private.h"
 
@@ -40,9 +41,33 @@ void ShowMessageBox(const std::string& caption, const std::string& text, bool er
     return;
   }
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(caption), ToQString(text),
-                  QMessageBox::Ok);
+                  QMessageBox::Ok, ModalOwnerWidget());
   box.setTextFormat(Qt::PlainText);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
+}
+
+int AskQuestion(const std::string& text, const std::vector<std::string>& answers) {
+  ModalRecord record{ModalRecord::Kind::Question, ApplicationTitle(), text, nullptr};
+  record.answers = answers;
+  RecordModal(record);
+  int answer = -1;
+  if (HasModalResponder()) {
+    record.answer = &answer;
+    AnswerModal(record);
+    return answer >= 0 && answer < static_cast<int>(answers.size()) ? answer : -1;
+  }
+  QMessageBox box(QMessageBox::Question, ToQString(record.caption), ToQString(text), QMessageBox::NoButton,
+                  ModalOwnerWidget());
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  std::vector<QPushButton*> buttons;
+  for (const std::string& a : answers) buttons.push_back(box.addButton(ToQString(a), QMessageBox::AcceptRole));
+  if (!buttons.empty()) box.setEscapeButton(buttons.back());
+  box.exec();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+  return -1;
 }
 
 void ShowMessage(const std::string& text) { ShowMessageBox(ApplicationTitle(), text, false); }

@@ -12,7 +12,7 @@ class TForm;
 class TCommonDialog;
 
 struct ModalRecord {
-  enum class Kind { MessageBox, Form, Dialog };
+  enum class Kind { MessageBox, Form, Dialog, Question };
   Kind kind;
   std::string caption;  // cp1251
   // The message; for a form, the captions of its labels joined by "\n". The
@@ -24,6 +24,11 @@ struct ModalRecord {
   // Accept(); a dialog left unaccepted is cancelled. Its caption is the
   // dialog's kind ("Font", "Color").
   TCommonDialog* dialog = nullptr;
+  // A question: the answers offered, in order; the responder puts the index
+  // of the one it gives into *answer (left at -1, the question is closed
+  // without an answer). Null in the recorded history.
+  std::vector<std::string> answers{};
+  int* answer = nullptr;
 };
 
 // Called once the modal window is up. For a form, the responder closes it
@@ -40,6 +45,11 @@ void ClearModalHistory();
 // Platform-internal entry points.
 void RecordModal(const ModalRecord& record);
 void AnswerModal(const ModalRecord& record);
+
+// A question with the application title as its caption and one button per
+// answer: the index of the answer given. Escape and the close box give the
+// last answer; -1 only when no answer was given at all.
+int AskQuestion(const std::string& text, const std::vector<std::string>& answers);
 
 // A plain message box with the application title as its caption (the default
 // exception handler shows its messages the same way, through this hub).

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -195,6 +196,17 @@ class FormWindow : public QWidget {
   void moveEvent(QMoveEvent*) override {
     if (form) form->SyncBoundsFromWindow();
   }
+  // A modal window closes on Escape, as dialogs do on this desktop; without
+  // a window manager a window with no button has no other way out. (Its
+  // controls leave Escape to the window.)
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && form && form->Modal()) {
+      EventScope scope;
+      form->Close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
   void wheelEvent(QWheelEvent* event) override {
     if (!autoScroll) return;
     QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) || !vbar->isVisible() ? hbar : vbar;
@@ -281,17 +293,25 @@ void RestoreLayers(const TForm* raised) {
   }
 }
 
-// A stay-on-top form belongs to the main form: a window manager keeps it above
-// its owner.
+// A stay-on-top form, and a form shown modally, belongs to the main form: the
+// window system learns it as the main form's transient (a top-level widget's
+// parent gives it that hint), and the window asks to be kept above, so that a
+// window manager never lets the main form cover it. Without a window manager
+// the forms keep their layers themselves (RestoreLayers). Done while the
+// window is hidden: a new parent or new flags make the window anew.
 void OwnByMainForm(TForm* f) {
   TForm* main = Application ? Application->MainForm() : nullptr;
   if (!main || main == f || !main->Impl() || !f->Impl()) return;
   QWidget* owner = main->Impl()->widget.data();
   QWidget* w = f->Impl()->widget.data();
-  if (!owner || !w) return;
-  owner->winId();  // both need their native windows for the ownership
-  w->winId();
-  if (w->windowHandle() && owner->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());
+  if (!owner || !w || w->isVisible()) return;
+  if (w->parentWidget() == owner && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+  const Qt::WindowFlags flags = w->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint;
+  const QRect geometry = w->geometry();
+  const qreal opacity = w->windowOpacity();
+  w->setParent(owner, flags);
+  w->setGeometry(geometry);
+  w->setWindowOpacity(opacity);
 }
 
 void HandleDispatchedException(TObject* sender, const std::exception& error) {
@@ -332,6 +352,11 @@ void TForm::BeforeDestruction() {
 TForm::~TForm() {
   BeforeDestruction();
   BeginDestroy();
+  // The windows that belong to this one go on living with their forms.
+  if (QWidget* mine = Impl() ? Impl()->widget.data() : nullptr)
+    for (TForm* f : g_forms)
+      if (QWidget* w = f != this && f->Impl() ? f->Impl()->widget.data() : nullptr; w && w->parentWidget() == mine)
+        w->setParent(nullptr, w->windowFlags());
   g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
   FormGone(this, false);
   if (FormWindow* w = WindowOf(this)) w->form = nullptr;
@@ -679,9 +704,18 @@ int TForm::ShowModal() {
   TRef<TForm> self(this);
   modal_ = true;
   modalResult_ = mrNone;
-  if (w) w->setWindowModality(Qt::ApplicationModal);
+  if (w && !visible_) {
+    OwnByMainForm(this);
+    w->setWindowModality(Qt::ApplicationModal);
+  }
   SetVisible(true);
   if (!self) return mrCancel;
+  // It holds all input: it lies over every other window of the program at
+  // every showing, whichever was raised last.
+  if (w && visible_ && CanRaise()) {
+    w->raise();
+    w->activateWindow();
+  }
 
   ModalRecord record{ModalRecord::Kind::Form, caption_, "", this};
   std::string text;
@@ -763,6 +797,11 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoo
 void TApplication::Terminate() {
   terminated_ = true;
   if (g_mainLoop) g_mainLoop->exit(0);
+}
+
+QWidget* ModalOwnerWidget() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main->Impl() ? main->Impl()->widget.data() : nullptr;
 }
 
 std::string ApplicationTitle() {

@@ -97,6 +97,10 @@ class ClientWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 };
 
+// The window that a message box or question belongs to: the main form's,
+// so that it stays over the program's windows; null without a main form.
+QWidget* ModalOwnerWidget();
+
 // A message box through the modal hub (kind MessageBox).
 void ShowMessageBox(const std::string& caption, const std::string& text, bool error);
 

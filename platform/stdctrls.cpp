@@ -507,7 +507,11 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-  if (QLineEdit* e = LineEditOf(this)) e->setText(ToQString(text));
+  if (QLineEdit* e = LineEditOf(this)) {
+    // A text set from code shows its start, however narrow the box.
+    e->setText(ToQString(text));
+    e->setCursorPosition(0);
+  }
 }
 
 void TEdit::SetAutoSize(bool v) {

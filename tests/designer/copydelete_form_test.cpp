@@ -133,7 +133,7 @@ TEST_F(CopyDeleteDialog, CopyWritesTheCopyUnderTheFreeNumberAndShowsItsMessage) 
   const std::string sep(81, '-');
   EXPECT_EQ(Read("allbackpictures.txt"),
             sep + "\r\n*picture1*name*a.bmp#\r\n*picture3*name*c.bmp# *picture3*leftinpixels*30#\r\n"
-                  "*picture4*name*d.bmp#\r\n*picture2*name*c.bmp# *picture3*leftinpixels*30#\r\n" +
+                  "*picture4*name*d.bmp#\r\n*picture2*name*c.bmp# *picture2*leftinpixels*30#\r\n" +
                 sep + "\r\n");
   // The copy's row comes with the next build of the rows, not before.
   EXPECT_EQ(Caption("picture2"), nullptr);

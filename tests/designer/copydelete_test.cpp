@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,8 +223,8 @@ TEST_F(ObjectFiles, CopyTakesTheSmallestFreeNumber) {
   EXPECT_EQ(Read("allbackpictures.txt"),
             Lines({kSep, "*picture1*name*a#", "*picture3*name*c# *picture3visible*no# ", "*picture3*widthinpixels*5#",
                    "*picture4*name*d#",
-                   // a line with two items of the object: the first is renamed
-                   "*picture2*name*c# *picture3visible*no# ", "*picture2*widthinpixels*5#", kSep}));
+                   // a line with two items of the object: both are renamed
+                   "*picture2*name*c# *picture2visible*no# ", "*picture2*widthinpixels*5#", kSep}));
   // Twice: two separator lines at the top, and the next free number.
   EXPECT_EQ(Copy("picture4"), std::string(designer::kCopied));
   EXPECT_EQ(Read("allbackpictures.txt").substr(0, 2 * 83), Lines({kSep, kSep}));
@@ -246,6 +247,46 @@ TEST_F(ObjectFiles, CopyRenamesTheObjectsKeyFoundIgnoringCase) {
   EXPECT_EQ(Copy("text3"), std::string(designer::kCopied));
   EXPECT_EQ(Read("allbacktexts.txt"), Lines({kSep, "*text30*string1*x# *text3*string1*y#", "*text1*string1*z#",
                                              "*text30*string1*x# *text2*string1*y#", kSep}));
+}
+
+// Lines that "Renew" writes hold several items of one object; a hand-written
+// line may hold another object's items too.
+TEST_F(ObjectFiles, EveryItemOfACopyOrAnAdditionCarriesTheNewName) {
+  const std::vector<std::string> pictures = {
+      "*picture3*name*a.bmp# *picture3*leftinpixels*40# *picture3*topindivision*/100*5# *PICTURE3visible*no# ",
+      "*picture3color*clRed# *shape1*form*circle# *picture3noborder*yes# *picture30*name*t#",
+      "*picture1*name*b.bmp#"};
+  const std::vector<std::string> templateLines = {
+      "*picture1*name*a.bmp# *picture1*leftinpixels*40# *picture7*topinpixels*5#",
+      "*Picture12Visible*no# *shape2*form*circle#"};
+  struct Case {
+    const char* what;
+    bool copy;  // a copy puts a separator line at the top, an addition one after the old lines
+    std::function<std::string()> act;
+    std::vector<std::string> added;  // the lines after the old ones, between the separators
+  };
+  const Case cases[] = {
+      {"copy of picture3", true, [&] { return Copy("picture3"); },
+       {"*picture2*name*a.bmp# *picture2*leftinpixels*40# *picture2*topindivision*/100*5# *picture2visible*no# ",
+        "*picture2color*clRed# *shape1*form*circle# *picture2noborder*yes# *picture30*name*t#"}},
+      {"addition of a picture", false, [&] { return Add("picture"); },
+       {"*picture2*name*a.bmp# *picture2*leftinpixels*40# *picture2*topinpixels*5#",
+        "*picture2Visible*no# *shape2*form*circle#"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("allbackpictures.txt", pictures);
+    Write(designer::kTemplateFile, templateLines);
+    EXPECT_NE(c.act(), std::string());
+    std::vector<std::string> expected;
+    if (c.copy) expected.push_back(kSep);
+    expected.insert(expected.end(), pictures.begin(), pictures.end());
+    if (!c.copy) expected.push_back(kSep);
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    expected.push_back(kSep);
+    EXPECT_EQ(Read("allbackpictures.txt"), Lines(expected));
+    EXPECT_EQ(Read(designer::kTemplateFile), Lines(templateLines));
+  }
 }
 
 TEST_F(ObjectFiles, CopyIsRefusedWhenEveryNumberIsTaken) {
@@ -271,7 +312,7 @@ TEST_F(ObjectFiles, CopyOnAFinalScreenUsesItsFile) {
   Write("lostpictures.txt", {"*button1*name*b# *button1*click*#VICTORY^"});
   EXPECT_EQ(Copy("button1", kEditingLost), std::string(designer::kCopied));
   EXPECT_EQ(Read("lostpictures.txt"), Lines({kSep, "*button1*name*b# *button1*click*#VICTORY^",
-                                             "*button2*name*b# *button1*click*#VICTORY^", kSep}));
+                                             "*button2*name*b# *button2*click*#VICTORY^", kSep}));
   EXPECT_EQ(Read("allbuttons.txt"), Lines({"*button1*name*main#"}));
 }
 
@@ -301,7 +342,7 @@ TEST_F(ObjectFiles, AddAppendsTheKindsTemplateLinesUnderTheFreeNumber) {
   Write("allbackpictures.txt", {"*picture1*name*x.bmp#"});
   EXPECT_EQ(Add("picture"), std::string(designer::kAdded));
   EXPECT_EQ(Read("allbackpictures.txt"),
-            Lines({"*picture1*name*x.bmp#", kSep, "*picture2*name*a.bmp# *picture12*widthinpixels*40#",
+            Lines({"*picture1*name*x.bmp#", kSep, "*picture2*name*a.bmp# *picture2*widthinpixels*40#",
                    "*picture2Visible*no# ", "*picture2*name*b.bmp#", kSep}));
   EXPECT_TRUE(reports.empty());
 
@@ -327,7 +368,7 @@ TEST_F(ObjectFiles, AddOnAFinalScreen) {
   EXPECT_FALSE(work.Exists("timtim.tim"));
 
   EXPECT_EQ(Add("shape", kEditingVictory), std::string(designer::kAdded));
-  EXPECT_EQ(Read("victorypictures.txt"), Lines({kSep, "*shape1*form*circle# *shape3color*clRed#", kSep}));
+  EXPECT_EQ(Read("victorypictures.txt"), Lines({kSep, "*shape1*form*circle# *shape1color*clRed#", kSep}));
   EXPECT_EQ(Add("list", kEditingLost), std::string(designer::kAdded));
   EXPECT_EQ(Read("losttexts.txt"), Lines({kSep, "*list1*string1*item#", kSep}));
   EXPECT_TRUE(reports.empty());
@@ -415,6 +456,43 @@ TEST_F(ObjectFiles, AddToAMissingFileThatCannotBeWrittenMakesNoFile) {
   fs::create_directory(work / "timtim.tim");
   EXPECT_THROW(Add("list"), vcl::EInOutError);
   EXPECT_EQ(TaskFiles(), std::vector<std::string>{designer::kTemplateFile});
+}
+
+}  // namespace
+
+namespace {
+
+// The demo task's template offers one object of each kind: each addition
+// takes the kind's next free number and every template line of the kind.
+TEST_F(ObjectFiles, TheDemoTaskTemplateAddsOneObjectOfEachKind) {
+  const std::string demo = std::string(PELMORA_SOURCE_DIR) + "/examples/data_Pelmora/";
+  for (const auto& e : fs::directory_iterator(demo))
+    if (e.path().extension() == ".txt") fs::copy_file(e.path(), fs::path(task.Path()) / e.path().filename());
+  struct Case {
+    const char* kind;
+    const char* file;
+    const char* newObject;
+    int lines;  // the template's lines of the kind
+  };
+  const Case cases[] = {{"picture", "allbackpictures.txt", "picture5", 2},
+                        {"shape", "allbackpictures.txt", "shape4", 2},
+                        {"text", "allbacktexts.txt", "text5", 3},
+                        {"list", "allbacktexts.txt", "list2", 4},
+                        {"textwindow", "alltextwindows.txt", "textwindow2", 2},
+                        {"button", "allbuttons.txt", "button6", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string before = Read(c.file);
+    EXPECT_EQ(Add(c.kind), std::string(designer::kAdded));
+    const std::string after = Read(c.file);
+    ASSERT_EQ(after.compare(0, before.size(), before), 0);
+    std::string block = after.substr(before.size());
+    int count = 0;
+    for (std::size_t p = block.find("\r\n"); p != std::string::npos; p = block.find("\r\n", p + 2)) ++count;
+    EXPECT_EQ(count, c.lines + 2) << block;  // between two separator lines
+    EXPECT_NE(block.find("*" + std::string(c.newObject) + "*"), std::string::npos) << block;
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

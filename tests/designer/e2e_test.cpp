@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "designer/tarnwick_template.h"
+#include "support/window_manager.h"
 #include "support/xserver.h"
 
 // player/e2e_x11.cpp
@@ -289,6 +290,24 @@ void MakeAnswerTask(const QString& task) {
 constexpr int kTextWindowRowTop = 50 + 30 * 4;
 constexpr int kMenuBarHeight = 19;
 
+// The line editor opened from the special button of the fill-in form's row
+// at `rowTop`; 0 when it did not open. The rows are made when the form is
+// first activated: the button is pressed again until the editor shows.
+unsigned long OpenEditor(DesignerRun& run, const QString& display, unsigned long form2, int rowTop) {
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  bool maximised = false;
+  EXPECT_TRUE(ClientPlacement(display, form2, fx, fy, fw, fh, maximised));
+  const int spX = fx + fw / 13 + 12, spY = fy + kMenuBarHeight + rowTop + 12;
+  unsigned long form4 = 0;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (form4 == 0 && std::chrono::steady_clock::now() < end) {
+    EXPECT_TRUE(XDo(display, {"mousemove", QString::number(spX), QString::number(spY), "click", "1"}));
+    WaitUntil([&] { return (form4 = run.FindWindow("^Form4$", false)) != 0; }, 3s);
+  }
+  EXPECT_NE(form4, 0u) << "the editor did not open from the row's special button";
+  return form4;
+}
+
 TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPlayerAcceptsOne) {
   for (const char* tool : {"Xvfb", "xdotool", "import"})
     if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -306,20 +325,9 @@ TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPl
     ASSERT_TRUE(run.Started());
     const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", true);
     ASSERT_NE(form2, 0u);
-    int fx = 0, fy = 0, fw = 0, fh = 0;
+    const unsigned long form4 = OpenEditor(run, x.Display(), form2, kTextWindowRowTop);
+    ASSERT_NE(form4, 0u);
     bool maximised = false;
-    ASSERT_TRUE(ClientPlacement(x.Display(), form2, fx, fy, fw, fh, maximised));
-    const int spX = fx + fw / 13 + 12, spY = fy + kMenuBarHeight + kTextWindowRowTop + 12;
-
-    // The rows are made when the form is first activated: the special button
-    // is pressed again until the editor shows.
-    unsigned long form4 = 0;
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (form4 == 0 && std::chrono::steady_clock::now() < end) {
-      ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(spX), QString::number(spY), "click", "1"}));
-      WaitUntil([&] { return (form4 = run.FindWindow("^Form4$", false)) != 0; }, 3s);
-    }
-    ASSERT_NE(form4, 0u) << "the editor did not open from the text window's special button";
     // Shown last, it lies over the fill-in form, where the clicks below land.
     ASSERT_TRUE(WaitUntil(
         [&] { return StackingPlace(x.Display(), form4) > StackingPlace(x.Display(), form2); }, 10s));
@@ -373,6 +381,180 @@ TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPl
   const QString mark = work.path() + "/mark for Pelmora.txt";
   WaitUntil([&] { return !ReadFile(mark).empty(); }, 60s);
   EXPECT_EQ(ReadFile(mark), "5\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::WindowManager;
+
+// A shot kept for a person to look at when PELMORA_E2E_SHOTS names a folder.
+void KeepShot(const QImage& shot, const char* name) {
+  const QString folder = qEnvironmentVariable("PELMORA_E2E_SHOTS");
+  if (!folder.isEmpty() && !shot.isNull()) shot.save(folder + "/" + name + ".png");
+}
+
+struct Placement {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+Placement PlacementOf(const QString& display, unsigned long window) {
+  Placement p;
+  bool maximised = false;
+  ClientPlacement(display, window, p.x, p.y, p.width, p.height, maximised);
+  return p;
+}
+
+void WriteTaskFile(const QString& task, const char* name, const std::string& bytes) {
+  QFile f(task + name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+const QColor kMaroon(128, 0, 0);
+const QColor kFillInForm(0xCB, 0xA5, 0x89);  // opaque: no compositor blends it here
+const QColor kErrorWindow(0xE6, 0xF7, 0x51);
+
+// A task with every file there (no report comes first) on a maroon screen: a
+// picture and a text window below the fill-in form, which takes 40 % of the
+// screen's height from a fifth down.
+void MakeStackTask(const QString& task, const char* pictureName) {
+  ASSERT_TRUE(QDir().mkpath(task));
+  ASSERT_NO_FATAL_FAILURE(WriteTaskFile(
+      task, "allbackpictures.txt",
+      std::string("*screencolor*clMaroon#\r\n*picture1*name*") + pictureName +
+          "# *picture1*widthinpixels*100# *picture1*heightinpixels*80# *picture1*topinpixels*700#"
+          " *picture1*leftinpixels*300#\r\n"));
+  ASSERT_NO_FATAL_FAILURE(WriteTaskFile(task, "alltextwindows.txt",
+                                        "*textwindow1*widthinpixels*200# *textwindow1*leftinpixels*600#"
+                                        " *textwindow1*topinpixels*900#\r\n"));
+  for (const char* name : {"allbacktexts.txt", "allbuttons.txt", "allobjectstocopy.txt"})
+    ASSERT_NO_FATAL_FAILURE(WriteTaskFile(task, name, ""));
+  QImage picture(100, 80, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(task + "p.bmp"));
+}
+
+// Rows of the fill-in form: background, big background, sound, video screen,
+// the picture, then the text window.
+constexpr int kStackTextWindowRowTop = 50 + 30 * 5;
+
+TEST(DesignerEndToEnd, UnderAWindowManagerTheCompanionsStayAboveTheDesignScreen) {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "openbox"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_FAIL() << "Xvfb, xdotool, import and openbox are needed (scripts/setup.sh installs them)";
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString task = work.path() + "/data_Pelmora/";
+  ASSERT_NO_FATAL_FAILURE(MakeStackTask(task, "p.bmp"));
+  testsupport::XServer x;
+  ASSERT_TRUE(x.Ok());
+  WindowManager wm(x.Display());
+  ASSERT_TRUE(wm.Running());
+  DesignerRun run(x.Display(), work.path());
+  ASSERT_TRUE(run.Started());
+  const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", true);
+  ASSERT_NE(form2, 0u);
+  const unsigned long design = run.FindWindow("^TASK DESIGN", false);
+  ASSERT_NE(design, 0u);
+  auto above = [&](unsigned long window) {
+    return StackingPlace(x.Display(), window) > StackingPlace(x.Display(), design);
+  };
+  // Right after the start, once the window manager has settled.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(above(form2));
+
+  // The text window's editor, from its row's special button.
+  const unsigned long form4 = OpenEditor(run, x.Display(), form2, kStackTextWindowRowTop);
+  ASSERT_NE(form4, 0u);
+
+  const Placement d = PlacementOf(x.Display(), design);
+  auto check = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_TRUE(WaitUntil([&] { return above(form2) && above(form4); }, 3s));
+    std::this_thread::sleep_for(500ms);  // painted
+    EXPECT_TRUE(above(form2));
+    EXPECT_TRUE(above(form4));
+    const Placement e = PlacementOf(x.Display(), form4);
+    const Placement g = PlacementOf(x.Display(), form2);
+    const QImage shot = Screenshot(x.Display());
+    ASSERT_FALSE(shot.isNull());
+    KeepShot(shot, after);
+    // The fill-in form's own colour to the right of the editor, and the
+    // editor's white memo.
+    EXPECT_TRUE(Near(shot.pixel(g.x + g.width - 40, g.y + g.height - 40), kFillInForm));
+    EXPECT_TRUE(Near(shot.pixel(e.x + e.width / 2, e.y + e.height - 25 - 8 - 30), Qt::white));
+    EXPECT_TRUE(Near(shot.pixel(d.x + 1100, d.y + 950), kMaroon));
+  };
+  ASSERT_NO_FATAL_FAILURE(check("editor-open"));
+
+  // A click on the design screen where nothing stands.
+  ASSERT_TRUE(XDo(x.Display(),
+                  {"mousemove", QString::number(d.x + 1100), QString::number(d.y + 950), "click", "1"}));
+  ASSERT_NO_FATAL_FAILURE(check("after-click"));
+
+  // A drag of the picture.
+  ASSERT_TRUE(
+      XDo(x.Display(), {"mousemove", QString::number(d.x + 350), QString::number(d.y + 740), "mousedown", "1"}));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(d.x + 400), QString::number(d.y + 760)}));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(d.x + 450), QString::number(d.y + 790)}));
+  ASSERT_TRUE(XDo(x.Display(), {"mouseup", "1"}));
+  ASSERT_NO_FATAL_FAILURE(check("after-drag"));
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
+}
+
+TEST(DesignerEndToEnd, WithoutAWindowManagerTheErrorWindowAfterRenewIsOnTopAndEscapeClosesIt) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_FAIL() << "Xvfb, xdotool and import are needed (scripts/setup.sh installs them)";
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString task = work.path() + "/data_Pelmora/";
+  ASSERT_NO_FATAL_FAILURE(MakeStackTask(task, "missing.png"));
+  testsupport::XServer x;
+  ASSERT_TRUE(x.Ok());
+  DesignerRun run(x.Display(), work.path());
+  ASSERT_TRUE(run.Started());
+  const QString errorTitle = "^ERROR \\(Form7\\)$";
+  const unsigned long design = run.FindWindow("^TASK DESIGN", true);
+  ASSERT_NE(design, 0u);
+
+  // The error window is the top window, its colour shows, and Escape closes it.
+  auto checkError = [&](const char* when) {
+    SCOPED_TRACE(when);
+    unsigned long error = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (error = run.FindWindow(errorTitle, false)) != 0; }, 30s));
+    std::this_thread::sleep_for(500ms);  // painted
+    const int place = StackingPlace(x.Display(), error);
+    EXPECT_GT(place, StackingPlace(x.Display(), design));
+    if (const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", false)) {
+      EXPECT_GT(place, StackingPlace(x.Display(), form2));
+    }
+    const Placement e = PlacementOf(x.Display(), error);
+    const QImage shot = Screenshot(x.Display());
+    ASSERT_FALSE(shot.isNull());
+    KeepShot(shot, when);
+    EXPECT_TRUE(Near(shot.pixel(e.x + e.width - 20, e.y + e.height - 20), kErrorWindow));
+    EXPECT_TRUE(Near(shot.pixel(e.x + 20, e.y + e.height - 20), kErrorWindow));
+    ASSERT_TRUE(XDo(x.Display(), {"key", "Escape"}));
+    EXPECT_TRUE(WaitUntil([&] { return run.FindWindow(errorTitle, false) == 0; }, 10s));
+  };
+  ASSERT_NO_FATAL_FAILURE(checkError("error-at-start"));
+  const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", true);
+  ASSERT_NE(form2, 0u);
+  std::this_thread::sleep_for(500ms);
+
+  // The design screen and the fill-in form raised, then "Renew".
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", "1100", "950", "click", "1"}));
+  const Placement f = PlacementOf(x.Display(), form2);
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(f.x + f.width - 40), QString::number(f.y + f.height - 40),
+                                "click", "1"}));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(f.x + 30), QString::number(f.y + kMenuBarHeight + 12),
+                                "click", "1"}));
+  ASSERT_NO_FATAL_FAILURE(checkError("error-after-renew"));
+  EXPECT_EQ(run.Process().state(), QProcess::Running);
+  EXPECT_NE(run.FindWindow("^FILL-IN FORM$", true), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "formular_fixture.h"
+#include "designer/tarnwick_writeback.h"
 #include "platform/qt_private.h"
 
 namespace {
@@ -65,6 +66,103 @@ TEST_F(FormularDrag, ClickingAnObjectMovesTheHighlightBarToItsRow) {
   form1->AnyControlClick(form1->FindComponent("picture2"));
   EXPECT_EQ(form2->Shape1->Top(), Caption("picture2")->Top());
   EXPECT_EQ(Caption("picture2")->Top(), 30 * 5 + 50);
+}
+
+// Leaving the edited screen (closing the design screen, switching the screen)
+// after a drag asks whether to store the changes first.
+enum class Leave { Close, Switch };
+struct LeaveCase {
+  Leave leave;
+  int answer;  // 0 "RENEW", 1 "DISCARD", 2 "CANCEL"
+};
+
+class FormularLeave : public FormularDrag, public testing::WithParamInterface<LeaveCase> {
+ protected:
+  // Answers every question with `answer` and counts them.
+  void Answer(int answer) {
+    vcl::SetModalResponder([this, answer](const vcl::ModalRecord& r) {
+      if (r.form) r.form->Close();
+      if (r.answer) {
+        questions.push_back(r);
+        *r.answer = answer;
+      }
+    });
+  }
+  void Drag() {
+    QWidget* client = form1->Impl()->client;
+    QTest::mousePress(client, Qt::LeftButton, {}, QPoint(310, 610));
+    QTest::mouseMove(client, QPoint(360, 640));
+    QTest::mouseMove(client, QPoint(410, 660));
+    QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(410, 660));
+  }
+  void LeaveScreen(Leave leave) {
+    if (leave == Leave::Close) form1->Close();
+    else form2->ButtonScreenClick(form2->ButtonScreen);
+  }
+  // Whether the design screen is still the edited main screen, shown.
+  bool Stayed() const { return form1->Visible() && form2->ButtonScreen->Caption() == designer::kEditingMain; }
+  std::vector<vcl::ModalRecord> questions;
+};
+
+TEST_P(FormularLeave, AfterADragTheAuthorIsAskedWhetherToStoreTheChanges) {
+  const LeaveCase c = GetParam();
+  Build();
+  const std::string before = Read("allbackpictures.txt");
+  Drag();
+  const std::string dragged = Text("picture1_left");
+  ASSERT_NE(dragged, "300");
+  std::vector<designer::PropertyCell> cells;
+  for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(form2->RowEditCount); ++i)
+    cells.push_back({form2->RowEdits[i]->Name(), form2->RowEdits[i]->Text(), form2->RowEdits[i]->Visible()});
+  Answer(c.answer);
+  LeaveScreen(c.leave);
+
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].text, "Store the changes (Renew)?");
+  EXPECT_EQ(questions[0].answers, (std::vector<std::string>{"RENEW", "DISCARD", "CANCEL"}));
+  const std::string after = Read("allbackpictures.txt");
+  switch (c.answer) {
+    case 0: {
+      // As "Renew" writes the same cells.
+      scratch.Write("data_Pelmora/allbackpictures.txt", before);
+      designer::WriteBackCells(task, designer::kEditingMain, cells);
+      EXPECT_EQ(after, Read("allbackpictures.txt"));
+      EXPECT_NE(after, before);
+      EXPECT_FALSE(Stayed());
+      break;
+    }
+    case 1:
+      EXPECT_EQ(after, before);
+      EXPECT_FALSE(Stayed());
+      break;
+    default:
+      EXPECT_EQ(after, before);
+      EXPECT_TRUE(Stayed());
+      EXPECT_EQ(Text("picture1_left"), dragged);
+      EXPECT_EQ(picture->Left(), 400);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FormularLeave,
+                         testing::Values(LeaveCase{Leave::Close, 0}, LeaveCase{Leave::Close, 1},
+                                         LeaveCase{Leave::Close, 2}, LeaveCase{Leave::Switch, 0},
+                                         LeaveCase{Leave::Switch, 1}, LeaveCase{Leave::Switch, 2}));
+
+TEST_F(FormularLeave, NothingIsAskedWithoutAnEdit) {
+  Build();
+  const std::string before = Read("allbackpictures.txt");
+  Answer(2);
+  // A cell changed and changed back shows what it showed when it was built.
+  Cell("picture1_name")->SetText("other.bmp");
+  Cell("picture1_name")->SetText("p.bmp");
+  LeaveScreen(Leave::Switch);
+  LeaveScreen(Leave::Switch);
+  LeaveScreen(Leave::Switch);
+  LeaveScreen(Leave::Close);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_FALSE(form1->Visible());
+  EXPECT_EQ(Read("allbackpictures.txt"), before);
 }
 
 }  // namespace

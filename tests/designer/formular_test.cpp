@@ -313,12 +313,22 @@ TEST_F(Formular, ScreenButtonCyclesAndASwitchDropsUnsavedEdits) {
   const std::string before = Read("allbackpictures.txt");
   Cell("picture1_width")->SetText("555");
   form2->HorzScrollBar().SetPosition(400);
+  // The author drops the edit when asked, at the first switch only.
+  int asked = 0;
+  vcl::SetModalResponder([&](const vcl::ModalRecord& r) {
+    if (r.form) r.form->Close();
+    if (r.answer) {
+      ++asked;
+      *r.answer = 1;  // "DISCARD"
+    }
+  });
   const std::vector<std::string> expected = {designer::kEditingVictory, designer::kEditingLost,
                                              designer::kEditingMain};
   for (const std::string& caption : expected) {
     form2->ButtonScreenClick(form2->ButtonScreen);
     EXPECT_EQ(form2->ButtonScreen->Caption(), caption);
   }
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(Text("picture1_width"), "100");
   EXPECT_EQ(Read("allbackpictures.txt"), before);
   EXPECT_EQ(form2->HorzScrollBar().Position(), 0);

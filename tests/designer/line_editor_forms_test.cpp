@@ -3,6 +3,7 @@
 // which activations keep the memo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,9 +235,10 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   form4->ButtonButConstructorClick(form4->ButtonButConstructor);
   const int sw = vcl::Screen->Width(), sh = vcl::Screen->Height();
   EXPECT_EQ(form6->Left(), sw / 20);
-  EXPECT_EQ(form6->Top(), sh / 3);
+  // Tall enough for the choices of every stage (see TheConstructorsChoicesFitItsWindow).
+  EXPECT_EQ(form6->Top(), sh / 20);
   EXPECT_EQ(form6->Width(), screen::RoundHalfEven(static_cast<long double>(sw) / 100 * 90));
-  EXPECT_EQ(form6->Height(), screen::RoundHalfEven(static_cast<long double>(sh) / 100 * 60));
+  EXPECT_EQ(form6->Height(), screen::RoundHalfEven(static_cast<long double>(sh) / 100 * 90));
   EXPECT_EQ(designer::ChoiceButtonsGuard, "buttonsmade");
   EXPECT_EQ(designer::ConstructorGuard, "form6isactivated");
   EXPECT_EQ(form6->LabelVybor1->Caption(), Cp("При нажатии на button3 осуществляется..."));
@@ -262,7 +264,8 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   EXPECT_EQ(form6->Shape1->Left(), buttons[0]->Left() - 10);
   EXPECT_EQ(form6->Shape1->Top(), buttons[0]->Top() - 10);
   EXPECT_EQ(form6->Shape1->Height(), buttons[11]->Top() + buttons[11]->Height() - buttons[0]->Top() + 20);
-  EXPECT_EQ(form6->ButtonResult->Top(), buttons[11]->Top() + buttons[11]->Height() + buttons[11]->Height() / 10);
+  EXPECT_EQ(form6->ButtonResult->Top(),
+            form6->Shape1->Top() + form6->Shape1->Height() + buttons[11]->Height() / 10);  // under the frame
 
   // A text check: its argument, then the success stage.
   form6->ButtonActionVyborClick(buttons[0]);
@@ -319,6 +322,67 @@ TEST_F(EditorWindows, TheConstructorLeadsThroughItsStages) {
   EXPECT_EQ(memo[memo.size() - 1], memo[memo.size() - 2]);
 }
 
+// On screens from 1024 x 768 up, at every stage of building a line, every
+// control shown lies inside the constructor's client area and none lies on
+// another (the frame only surrounds the choices).
+TEST_F(EditorWindows, TheConstructorsChoicesFitItsWindow) {
+  Write("allbuttons.txt", {"*button3*name*b.bmp#"});
+  Open("button3");
+  struct Screen {
+    int width, height;
+  };
+  for (const Screen screenSize : {Screen{1024, 768}, Screen{1280, 1024}, Screen{1920, 1080}, Screen{1920, 1200}}) {
+    SCOPED_TRACE(std::to_string(screenSize.width) + "x" + std::to_string(screenSize.height));
+    auto ownerOfThis = std::make_unique<vcl::TComponent>(nullptr);
+    auto* f = new designer::TForm6(ownerOfThis.get());
+    f->ScreenSizeSource = [screenSize] { return std::make_pair(screenSize.width, screenSize.height); };
+    auto check = [&](const char* stage) {
+      SCOPED_TRACE(stage);
+      std::vector<vcl::TControl*> shown;
+      for (int i = 0; i < f->ControlCount(); ++i)
+        if (f->Controls(i)->Visible()) shown.push_back(f->Controls(i));
+      EXPECT_TRUE(f->ButtonResult->Visible());
+      for (vcl::TControl* c : shown) {
+        EXPECT_GE(c->Left(), 0) << c->Name();
+        EXPECT_GE(c->Top(), 0) << c->Name();
+        EXPECT_LE(c->Left() + c->Width(), f->ClientWidth()) << c->Name();
+        EXPECT_LE(c->Top() + c->Height(), f->ClientHeight()) << c->Name();
+      }
+      auto isChoice = [&](vcl::TControl* c) {
+        return std::find(f->ChoiceButtons.begin(), f->ChoiceButtons.end(), c) != f->ChoiceButtons.end();
+      };
+      for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+          vcl::TControl* a = shown[i];
+          vcl::TControl* b = shown[j];
+          if ((a == f->Shape1 && isChoice(b)) || (b == f->Shape1 && isChoice(a))) continue;
+          const bool apart = a->Left() + a->Width() <= b->Left() || b->Left() + b->Width() <= a->Left() ||
+                             a->Top() + a->Height() <= b->Top() || b->Top() + b->Height() <= a->Top();
+          EXPECT_TRUE(apart) << a->Name() << " and " << b->Name();
+        }
+    };
+    f->Show();
+    check("first stage: 12 choices");
+    f->ButtonActionVyborClick(f->ChoiceButtons[0]);  // a text check
+    check("the text window asked for");
+    f->Edit1->SetText("textwindow1");
+    f->ButtonEdit1Click(f->ButtonEdit1);
+    check("success stage: 11 choices");
+    f->ButtonActionVyborClick(f->ChoiceButtons[6]);  // a font colour
+    check("the text and its colour asked for");
+    f->Edit1->SetText("text1");
+    f->ButtonEdit1Click(f->ButtonEdit1);
+    check("failure stage: 11 choices");
+    f->ButtonActionVyborClick(f->ChoiceButtons[8]);  // a pause
+    check("the pause asked for");
+    f->Edit1->SetText("5");
+    f->ButtonEdit1Click(f->ButtonEdit1);
+    check("the line complete");
+    EXPECT_EQ(f->LabelResult->Caption(), "*button3*click*textwindow1#checktext^text1&&textcolor clBlack+=pause 5~");
+    f->Close();
+  }
+}
+
 TEST_F(EditorWindows, AnArgumentLeftOpenIsStillTakenAtTheNextOpening) {
   Write("allbuttons.txt", {"*button1*name*b.bmp#", "*button2*name*b.bmp#"});
   Open("button1");
@@ -334,6 +398,106 @@ TEST_F(EditorWindows, AnArgumentLeftOpenIsStillTakenAtTheNextOpening) {
   form6->ButtonEdit1Click(form6->ButtonEdit1);
   form6->ButtonResultClick(form6->ButtonResult);
   EXPECT_EQ(Memo().back(), "*button2*click*picture7#invisible^");
+}
+
+// Which way the author comes back to the editor decides whether its memo
+// stays: only the lines of the same object and file are kept.
+TEST_F(EditorWindows, TheMemoIsKeptForTheSameObjectOnlyWhicheverWindowWasUsedLast) {
+  const Lines buttons = {"*button1*name*b.bmp#", "*button1*click*#LOST^", "*button2*name*c.bmp#",
+                         "*button2*click*#VICTORY^"};
+  const Lines hints = {"heading", "*button9*click*#pause 5^"};
+  struct Case {
+    const char* what;
+    bool examples;        // the examples window was used (one example taken) before coming back
+    bool designScreen;    // a look at another window of the designer before coming back
+    const char* comeBack;  // the object the editor is shown for again
+    Lines memo;            // what the memo then holds
+    bool companionsOpen;
+    std::string stored;  // the buttons file after "WRITE"
+  };
+  const std::string hint1 = designer::ButtonHintLine("button1"), hint2 = designer::ButtonHintLine("button2");
+  const Case cases[] = {
+      {"the same object back from the examples window", true, false, "button1",
+       {"*button1*click*#LOST^", hint1, "typed", "*button9*click*#pause 5^"}, true,
+       "*button1*name*b.bmp#\r\n*button1*click*#LOST^\r\ntyped\r\n*button9*click*#pause 5^\r\n"
+       "*button2*name*c.bmp#\r\n*button2*click*#VICTORY^\r\n"},
+      {"another object after the examples window", true, false, "button2", {"*button2*click*#VICTORY^", hint2},
+       false,
+       "*button1*name*b.bmp#\r\n*button1*click*#LOST^\r\n*button2*name*c.bmp#\r\n*button2*click*#VICTORY^\r\n"
+       "*button2*click*#x^\r\n"},
+      {"the same object after a look at the design screen", false, true, "button1",
+       {"*button1*click*#LOST^", hint1, "typed"}, false,
+       "*button1*name*b.bmp#\r\n*button1*click*#LOST^\r\ntyped\r\n"
+       "*button2*name*c.bmp#\r\n*button2*click*#VICTORY^\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("allbuttons.txt", buttons);
+    Write("buttonhints.txt", hints);
+    Open("button1");
+    form4->Memo1->Lines().Add("typed");
+    if (c.examples) {
+      form4->ButtonExamplesClick(form4->ButtonExamples);
+      ASSERT_TRUE(form5->Visible());
+      Click(form5->HintLabels.at(1));
+      form4->ButtonButConstructorClick(form4->ButtonButConstructor);
+      ASSERT_TRUE(form6->Visible());
+    }
+    if (c.designScreen) {
+      other->Show();
+      form4->Show();
+    } else {
+      Open(c.comeBack);
+    }
+    EXPECT_EQ(form4->Label1->Caption(), c.comeBack);
+    EXPECT_EQ(Memo(), c.memo);
+    EXPECT_EQ(form5->Visible(), c.companionsOpen);
+    EXPECT_EQ(form6->Visible(), c.companionsOpen);
+    if (!c.companionsOpen) {
+      EXPECT_TRUE(form4->ButtonExamples->Enabled());
+      EXPECT_TRUE(form4->ButtonButConstructor->Enabled());
+    }
+    if (std::string(c.comeBack) == "button2") form4->Memo1->Lines().Add("*button2*click*#x^");
+    form4->Button1Click(form4->Button1);
+    EXPECT_EQ(Read("allbuttons.txt"), c.stored);
+    EXPECT_FALSE(form5->Visible());
+    EXPECT_FALSE(form6->Visible());
+  }
+}
+
+// The labels' widths and places are those of a later opening already at the
+// first one, and the memo lies below the last label, inside the window.
+TEST_F(EditorWindows, TheFirstOpeningIsLaidOutAsEveryLaterOne) {
+  Write("allbacktexts.txt", {"*text1*string1*a#", "*list1*string1*b#"});
+  Write("alltextwindows.txt", {"*textwindow1*text*#"});
+  Write("allbuttons.txt", {"*button1*name*b.bmp#"});
+  auto geometry = [](designer::TForm4* f) {
+    std::vector<int> g;
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{f->Label2, f->Label3, f->Label4, f->Label5, f->Memo1})
+      for (int v : {c->Left(), c->Top(), c->Width(), c->Height()}) g.push_back(v);
+    return g;
+  };
+  for (const char* object : {"text1", "list1", "textwindow1", "button1"}) {
+    SCOPED_TRACE(object);
+    // A window of its own: the first opening of a run.
+    auto freshOwner = std::make_unique<vcl::TComponent>(nullptr);
+    auto* fresh = new designer::TForm4(freshOwner.get());
+    fresh->TaskFolderSource = [this] { return Folder(); };
+    fresh->ScreenCaptionSource = [this] { return screenCaption; };
+    other->Show();
+    fresh->Label1->SetCaption(object);
+    fresh->Show();
+    const std::vector<int> first = geometry(fresh);
+    fresh->Close();
+    other->Show();
+    fresh->Show();
+    EXPECT_EQ(geometry(fresh), first);
+    EXPECT_GE(fresh->Label5->Width(), fresh->ClientWidth() - 2 * fresh->Label5->Left());
+    EXPECT_GE(fresh->Memo1->Top(), fresh->Label5->Top() + fresh->Label5->Height());
+    EXPECT_LE(fresh->Memo1->Top() + fresh->Memo1->Height(), fresh->Button1->Top());
+    EXPECT_LE(fresh->Button1->Top() + fresh->Button1->Height(), fresh->ClientHeight());
+    fresh->Close();
+  }
 }
 
 TEST_F(EditorWindows, ClosingTheEditorClosesItsCompanions) {

@@ -2,7 +2,9 @@
 // menus and scrolling forms.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
@@ -78,6 +80,41 @@ TEST_F(GuiCells, EditSelectAllInADoubleClickOutlastsTheWordSelection) {
   QTest::mouseDClick(Widget(edit), Qt::LeftButton, {}, QPoint(5, 12));
   EXPECT_EQ(edit->SelStart(), 0);
   EXPECT_EQ(edit->SelLength(), 13);
+}
+
+// A cell too narrow for its text shows the text's start when the text was set
+// from code, as a box holding only that start shows it; typing goes on where
+// the caret is.
+TEST_F(GuiCells, ANarrowEditShowsTheStartOfATextSetFromCode) {
+  struct Case {
+    const char* text;
+    const char* start;  // what fits in the box
+  };
+  const Case cases[] = {{"clBtnFace", "clB"}, {"picture.png", "pic"}, {"/100*36", "/10"}};
+  auto* full = new TEdit(form.get());
+  full->SetParent(form.get());
+  full->SetBounds(10, 10, 34, 24);
+  auto* start = new TEdit(form.get());
+  start->SetParent(form.get());
+  start->SetBounds(10, 50, 34, 24);
+  ShowForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    full->SetText("x");
+    full->SetText(c.text);
+    start->SetText(c.start);
+    QApplication::processEvents();
+    const QImage a = Widget(full)->grab().toImage(), b = Widget(start)->grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    const QRect inside(4, 4, 12, a.height() - 8);  // the first letters, inside the frame
+    EXPECT_EQ(a.copy(inside), b.copy(inside));
+    EXPECT_EQ(full->Text(), c.text);
+  }
+  QWidget* w = Widget(full);
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_End);
+  QTest::keyClicks(w, "7");
+  EXPECT_EQ(full->Text(), "/100*367");
 }
 
 TEST_F(GuiCells, EditLooksBoldInItsFontColourOnItsBackground) {

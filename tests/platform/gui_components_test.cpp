@@ -193,6 +193,26 @@ TEST_F(GuiModalHub, ShowMessageGoesThroughTheResponder) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Hello"}));
 }
 
+TEST_F(GuiModalHub, AQuestionIsAnsweredByTheResponder) {
+  const std::vector<std::string> answers = {"RENEW", "DISCARD", "CANCEL"};
+  // The index given; anything out of range, or nothing, is no answer.
+  for (const int given : {0, 2, 3, -1}) {
+    SCOPED_TRACE(given);
+    ClearModalHistory();
+    SetModalResponder([&](const ModalRecord& r) {
+      EXPECT_EQ(r.kind, ModalRecord::Kind::Question);
+      EXPECT_EQ(r.answers, answers);
+      ASSERT_NE(r.answer, nullptr);
+      if (given >= 0) *r.answer = given;
+    });
+    EXPECT_EQ(AskQuestion("Store?", answers), given <= 2 ? given : -1);
+    ASSERT_EQ(ModalHistory().size(), 1u);
+    EXPECT_EQ(ModalHistory()[0].text, "Store?");
+    EXPECT_EQ(ModalHistory()[0].answers, answers);
+    EXPECT_EQ(ModalHistory()[0].answer, nullptr);
+  }
+}
+
 TEST_F(GuiModalHub, ShowModalIsAnsweredAndActivationReturnsToTheOwnerForm) {
   TForm main(nullptr);
   TForm dialog(nullptr);

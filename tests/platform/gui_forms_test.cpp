@@ -99,6 +99,7 @@ TEST_F(TopLevelForms, StayOnTopCompanionsBelongToTheMainFormAndBlendWithIt) {
   QWidget* w = companion->Impl()->widget;
   ASSERT_NE(w->windowHandle(), nullptr);
   EXPECT_EQ(w->windowHandle()->transientParent(), WindowOf(main));
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));  // asks the window manager to keep it above
   EXPECT_NEAR(w->windowOpacity(), 200.0 / 255.0, 0.01);
   companion->SetAlphaBlend(false);
   EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0);
@@ -106,6 +107,33 @@ TEST_F(TopLevelForms, StayOnTopCompanionsBelongToTheMainFormAndBlendWithIt) {
   QTimer::singleShot(0, [main] { main->Close(); });
   Application->Run();
   EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+// A modal form belongs to the main form and asks to be kept above, like the
+// companions; Escape closes it, and only while it is modal.
+TEST_F(TopLevelForms, AModalFormBelongsToTheMainFormAndClosesOnEscape) {
+  TForm* main = Application->CreateForm<TForm>();
+  TForm* dialog = Application->CreateForm<TForm>();
+  main->Show();
+  QWidget* w = dialog->Impl()->widget;
+  bool checked = false;
+  SetModalResponder([&](const ModalRecord& r) {
+    ASSERT_EQ(r.form, dialog);
+    checked = true;
+    EXPECT_EQ(w->windowHandle()->transientParent(), WindowOf(main));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTimer::singleShot(0, [w] { QTest::keyClick(w, Qt::Key_Escape); });  // left open: a person presses Escape
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(dialog->Visible());
+  SetModalResponder(nullptr);
+  // Shown modelessly, Escape does nothing.
+  dialog->Show();
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_TRUE(dialog->Visible());
+  QTimer::singleShot(0, [main] { main->Close(); });
+  Application->Run();
 }
 
 TEST_F(TopLevelForms, AClickAfterAPressThatNeverMovedFollowsTheEndOfTheDrag) {

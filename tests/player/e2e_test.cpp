@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "support/window_manager.h"
 #include "support/xserver.h"
 
 // e2e_x11.cpp
@@ -192,36 +193,7 @@ bool MainScreenShown(const QImage& shot, QPoint origin = {}) {
               QColor(0, 160, 0));
 }
 
-// A window manager from Debian on the test's X server, as on a desktop.
-class WindowManager {
- public:
-  explicit WindowManager(const QString& display) : display_(display) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    openbox_.setProcessEnvironment(env);
-    openbox_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    openbox_.start("openbox", {"--sm-disable"});
-  }
-  ~WindowManager() {
-    openbox_.terminate();
-    if (!openbox_.waitForFinished(5000)) openbox_.kill();
-    openbox_.waitForFinished(2000);
-  }
-  // Waits until it has announced itself on the root window.
-  bool Running() {
-    if (!openbox_.waitForStarted(30000)) return false;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < end && openbox_.state() == QProcess::Running) {
-      if (WindowManagerRunning(display_)) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
- private:
-  QString display_;
-  QProcess openbox_;
-};
+using testsupport::WindowManager;
 
 class EndToEnd : public ::testing::Test {
  protected:
