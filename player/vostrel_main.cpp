@@ -117,15 +117,16 @@ void TForm1::Timer1Timer(vcl::TObject*) {
 // ---- screen::BuilderHost ---------------------------------------------------
 
 void TForm1::AttachHandlers(screen::ObjectKind kind, vcl::TControl& control, bool, bool pressedPictureExists) {
-  if (kind != screen::ObjectKind::Button && kind != screen::ObjectKind::UraButton) return;
-  control.OnClick = [this](vcl::TObject* s) { AllButtonsClick(s); };
-  if (!pressedPictureExists) return;
-  control.OnMouseDown = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
-    AllButtonsMouseDown(s, b, sh, x, y);
-  };
-  control.OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
-    AllButtonsMouseUp(s, b, sh, x, y);
-  };
+  const screen::PlayerHandlerSet set = screen::PlayerHandlers(kind, pressedPictureExists);
+  if (set.click) control.OnClick = [this](vcl::TObject* s) { AllButtonsClick(s); };
+  if (set.mouseDown)
+    control.OnMouseDown = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
+      AllButtonsMouseDown(s, b, sh, x, y);
+    };
+  if (set.mouseUp)
+    control.OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
+      AllButtonsMouseUp(s, b, sh, x, y);
+    };
 }
 
 void TForm1::ShowFileError(const std::string& text) { player::ShowFileError(text, false); }

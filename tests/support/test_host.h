@@ -160,8 +160,8 @@ class TestHost : public screen::HostForm {
            (h.mouseDown ? kMouseDown : 0u) | (h.click ? kClick : 0u);
   }
   static unsigned PlayerHandlers(screen::ObjectKind kind, bool pressedPictureExists) {
-    if (kind != screen::ObjectKind::Button && kind != screen::ObjectKind::UraButton) return 0;
-    return kClick | (pressedPictureExists ? kMouseDown | kMouseUp : 0u);
+    const screen::PlayerHandlerSet h = screen::PlayerHandlers(kind, pressedPictureExists);
+    return (h.click ? kClick : 0u) | (h.mouseDown ? kMouseDown : 0u) | (h.mouseUp ? kMouseUp : 0u);
   }
 
   // Frees every control of the main window but the measuring image, the
