@@ -29,31 +29,23 @@ TForm3::TForm3(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetClientWidth(460);
   SetClientHeight(kMessageTop + 50);
 
-  Label1 = new vcl::TLabel(this);
-  Label1->SetName("Label1");
-  Label1->SetParent(this);
+  Label1 = vcl::MakeControl<vcl::TLabel>(this, "Label1");
   Label1->SetLeft(kMargin);
   Label1->SetTop(10);
   Label1->Font().SetStyle(vcl::fsBold);
 
-  Label2 = new vcl::TLabel(this);
-  Label2->SetName("Label2");
-  Label2->SetParent(this);
+  Label2 = vcl::MakeControl<vcl::TLabel>(this, "Label2");
   Label2->Font().SetColor(vcl::clRed);
   Label2->Font().SetStyle(vcl::fsBold);
   Label2->SetWordWrap(true);
   Label2->SetBounds(kMargin, kMessageTop, ClientWidth() - 2 * kMargin, 40);
   Label2->SetVisible(false);
 
-  ButtonDelete = new vcl::TButton(this);
-  ButtonDelete->SetName("ButtonDelete");
-  ButtonDelete->SetParent(this);
+  ButtonDelete = vcl::MakeControl<vcl::TButton>(this, "ButtonDelete");
   ButtonDelete->SetCaption("DELETE");
   ButtonDelete->SetBounds(kMargin, kDeleteTop, kButtonWidth, kButtonHeight);
 
-  ButtonCopy = new vcl::TButton(this);
-  ButtonCopy->SetName("ButtonCopy");
-  ButtonCopy->SetParent(this);
+  ButtonCopy = vcl::MakeControl<vcl::TButton>(this, "ButtonCopy");
   ButtonCopy->SetCaption("COPY");
   ButtonCopy->SetBounds(2 * kMargin + kButtonWidth, kDeleteTop, kButtonWidth, kButtonHeight);
 

@@ -13,6 +13,7 @@
 #include "designer/tarnwick_writeback.h"
 #include "platform/bass.h"
 #include "platform/graphics.h"
+#include "platform/sysutils.h"
 #include "screen/Stroki_functions.h"
 #include "screen/description.h"
 
@@ -44,52 +45,36 @@ TForm2::TForm2(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetAutoScroll(true);
 
   for (std::size_t k = 0; k < HeaderLabels.size(); ++k) {
-    auto* label = new vcl::TLabel(this);
-    label->SetName("Label" + std::to_string(k + 1));
-    label->SetParent(this);
+    auto* label = vcl::MakeControl<vcl::TLabel>(this, "Label" + std::to_string(k + 1));
     label->SetCaption(kHeaderCaptions[k]);
     label->SetTop(4);
     if (k == 8) label->Font().SetStyle(vcl::fsBold);
     HeaderLabels[k] = label;
   }
 
-  Button1 = new vcl::TButton(this);
-  Button1->SetName("Button1");
-  Button1->SetParent(this);
+  Button1 = vcl::MakeControl<vcl::TButton>(this, "Button1");
   Button1->SetCaption("Renew");
   Button1->SetLeft(0);
   Button1->SetTop(0);
   Button1->OnClick = [this](vcl::TObject* s) { Button1Click(s); };
 
-  ButtonScreen = new vcl::TButton(this);
-  ButtonScreen->SetName("ButtonScreen");
-  ButtonScreen->SetParent(this);
+  ButtonScreen = vcl::MakeControl<vcl::TButton>(this, "ButtonScreen");
   ButtonScreen->SetCaption(kEditingMain);
   ButtonScreen->SetHint(" click to edit next screen");
   ButtonScreen->SetShowHint(true);
   ButtonScreen->SetBounds(0, 21, 160, 25);
   ButtonScreen->OnClick = [this](vcl::TObject* s) { ButtonScreenClick(s); };
 
-  Shape1 = new vcl::TShape(this);
-  Shape1->SetName("Shape1");
-  Shape1->SetParent(this);
+  Shape1 = vcl::MakeControl<vcl::TShape>(this, "Shape1");
   Shape1->Brush().SetColor(8454143);  // $0080FFFF
   Shape1->Pen().SetColor(8454143);    // no outline of its own
 
-  Edit1 = new vcl::TEdit(this);
-  Edit1->SetName("Edit1");
-  Edit1->SetParent(this);
-  Edit1->SetVisible(false);
+  Edit1 = vcl::MakeControl<vcl::TEdit>(this, "Edit1", false);
 
-  ColorBox1 = new vcl::TColorBox(this);
-  ColorBox1->SetName("ColorBox1");
-  ColorBox1->SetParent(this);
-  ColorBox1->SetVisible(false);
+  ColorBox1 = vcl::MakeControl<vcl::TColorBox>(this, "ColorBox1", false);
   ColorBox1->OnChange = [this](vcl::TObject* s) { ColorBox1Change(s); };
 
-  ButtonColorHide = new vcl::TButton(this);
-  ButtonColorHide->SetName("ButtonColorHide");
-  ButtonColorHide->SetParent(this);
+  ButtonColorHide = vcl::MakeControl<vcl::TButton>(this, "ButtonColorHide");
   ButtonColorHide->SetCaption("HIDE");
   ButtonColorHide->Font().SetStyle(vcl::fsBold);
   ButtonColorHide->SetVisible(false);
@@ -340,21 +325,10 @@ void TForm2::ButtonColorHideClick(vcl::TObject*) {
   ButtonColorHide->SetVisible(false);
 }
 
-namespace {
-
-// Latin letters only, as the class library's LowerCase.
-std::string LowerLatin(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
-
 void TForm2::EditYesNoDblClick(vcl::TObject* sender) {
   auto* cell = dynamic_cast<vcl::TEdit*>(sender);
   if (!cell) return;
-  cell->SetText(LowerLatin(cell->Text()) == "no" ? "yes" : "no");
+  cell->SetText(vcl::LowerCase(cell->Text()) == "no" ? "yes" : "no");
 }
 
 void TForm2::EditDblFONTClick(vcl::TObject* sender) {
@@ -364,7 +338,7 @@ void TForm2::EditDblFONTClick(vcl::TObject* sender) {
 }
 
 std::string NextFigure(const std::string& text) {
-  const std::string t = LowerLatin(text);
+  const std::string t = vcl::LowerCase(text);
   if (t == "circle") return "square";
   if (t == "square") return "ellipse";
   if (t == "ellipse") return "rectangle";

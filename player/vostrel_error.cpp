@@ -21,9 +21,7 @@ TForm2::TForm2(vcl::TComponent* owner) : vcl::TForm(owner) {
   Font().SetName("Arial");
   Font().SetHeight(-33);
 
-  Label1 = new vcl::TLabel(this);
-  Label1->SetName("Label1");
-  Label1->SetParent(this);
+  Label1 = vcl::MakeControl<vcl::TLabel>(this, "Label1");
   Label1->Font().SetName("Arial");
   Label1->Font().SetHeight(-33);
   Label1->Font().SetStyle(vcl::fsBold);

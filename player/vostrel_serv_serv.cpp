@@ -42,8 +42,6 @@ ActionLine ParseActionLine(const std::string& line, const std::string& tag) {
 
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 const char* KindWord(WordKind kind) {
   switch (kind) {
     case WordKind::TextBlock: return "text";
@@ -132,13 +130,13 @@ void ApplyColour(TForm1& form, vcl::TControl* obj, int textIndex, WordKind kind,
 }  // namespace
 
 WordKind KindOfWord(const std::string& word) {
-  if (StartsWith(word, "textwindow")) return WordKind::TextWindow;
-  if (StartsWith(word, "text")) return WordKind::TextBlock;
-  if (StartsWith(word, "picture")) return WordKind::Picture;
-  if (StartsWith(word, "list")) return WordKind::List;
-  if (StartsWith(word, "button")) return WordKind::Button;
-  if (StartsWith(word, "shape")) return WordKind::Shape;
-  if (StartsWith(vcl::LowerCase(word), "video")) return WordKind::Video;
+  if (word.starts_with("textwindow")) return WordKind::TextWindow;
+  if (word.starts_with("text")) return WordKind::TextBlock;
+  if (word.starts_with("picture")) return WordKind::Picture;
+  if (word.starts_with("list")) return WordKind::List;
+  if (word.starts_with("button")) return WordKind::Button;
+  if (word.starts_with("shape")) return WordKind::Shape;
+  if (vcl::LowerCase(word).starts_with("video")) return WordKind::Video;
   return WordKind::None;
 }
 

@@ -19,6 +19,7 @@
 
 #include "designer/tarnwick_template.h"
 #include "support/xserver.h"
+#include "support/crlf.h"
 
 // player/e2e_x11.cpp
 bool SendCloseBox(const QString& display, unsigned long window);
@@ -110,8 +111,7 @@ TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
   EXPECT_GE(closed, 6);
   // Its rows were built from the background template, which went into the
   // missing background file; the texts file was made empty.
-  std::string expected;
-  for (const std::string& line : designer::BackgroundTemplateLines()) expected += line + "\r\n";
+  const std::string expected = testsupport::CrLfLines(designer::BackgroundTemplateLines());
   auto read = [&](const char* name) {
     std::ifstream in((work.path() + "/data_Pelmora/" + name).toStdString(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -12,6 +12,7 @@
 #include "support/rename_fault.h"
 #include "support/row_cells.h"
 #include "support/scratch_folder.h"
+#include "support/crlf.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ using designer::WriteBackCell;
 using designer::WriteBackCells;
 
 // Lines as the designer writes them: CR LF after each.
-std::string L(std::initializer_list<std::string> lines) {
-  std::string s;
-  for (const std::string& line : lines) s += line + "\r\n";
-  return s;
-}
+std::string L(std::initializer_list<std::string> lines) { return testsupport::CrLfLines(lines); }
 
 // A task folder and, as the current directory, another folder where the
 // rewrites put "timtim.tim" (tests run side by side in processes of their own).

@@ -28,6 +28,7 @@
 #include "player/vostrel_error.h"
 #include "player/vostrel_main.h"
 #include "support/scratch_folder.h"
+#include "support/crlf.h"
 
 namespace playertest {
 
@@ -93,9 +94,7 @@ class PlayerTest : public ::testing::Test {
   std::string Task() const { return scratch / "data_Quiz"; }
   // A file of the task folder, written as given (cp1251), lines ended by CR LF.
   void Write(const std::string& name, const std::vector<std::string>& lines) const {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    scratch.Write("data_Quiz/" + name, bytes);
+    scratch.Write("data_Quiz/" + name, testsupport::CrLfLines(lines));
   }
   void Picture(const std::string& name, int w, int h, Qt::GlobalColor colour = Qt::red) const {
     QImage img(w, h, QImage::Format_RGB32);
