@@ -1,12 +1,12 @@
-// The fill-in form's unit: the fill-in form, the edited screen and the
-// mapping of main-screen description files to the files of the screen being
-// edited.
+// The fill-in form's unit: the window that draws the edited screen's rows
+// (designer/tarnwick_rows.h) and carries the designer's editing commands.
 #pragma once
 #include <array>
 #include <string>
 
 #include <vector>
 
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/colorbox.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
@@ -15,17 +15,6 @@
 #include "platform/stdctrls.h"
 
 namespace designer {
-
-// The captions of the fill-in form's screen button, the designer's only record
-// of which screen is being edited. Compared exactly.
-inline constexpr const char* kEditingMain = "Editing Main Screen";
-inline constexpr const char* kEditingVictory = "Editing VICTORY Screen";
-inline constexpr const char* kEditingLost = "Editing LOST Screen";
-
-// The path of the edited screen's file for a main-screen file path or a bare
-// file name. The folder part (up to the last "/" or "\") is kept as it is; only
-// the file name is mapped, by `screenCaption`.
-std::string MapFileToScreen(const std::string& path, const std::string& screenCaption);
 
 // The fill-in form: one row of property cells per object of the edited
 // screen, and the designer's editing commands. Created second when the
@@ -152,15 +141,6 @@ extern TForm2* Form2;
 
 // The companion window activated last ("Form2", "Form4", "Form5", "Form6").
 extern std::string LastActiveForm;
-
-// The raw value of a key in a description file: the first line holding the
-// key (ignoring case), the text after the key's first occurrence up to the
-// next "#", blanks kept. Empty when the file or the line is missing.
-std::string RawValue(const std::string& fileName, const std::string& key);
-
-// The text shown for a division item: "/" divisor "*" multiplier, both as
-// written.
-std::string DivisionText(const std::string& fileName, const std::string& key);
 
 // The next shape figure of the figure cell's cycle.
 std::string NextFigure(const std::string& text);

@@ -21,20 +21,6 @@ namespace {
 
 constexpr const char* kCopyOrDelete = "...   double click to copy or delete";
 
-// The position of `key` in `line`, ignoring case as the line was found.
-std::size_t FindNoCase(const std::string& line, const std::string& key) {
-  return vcl::LowerCp1251(line).find(vcl::LowerCp1251(key));
-}
-
-// The text after the key's first occurrence in its line ("" when none).
-std::string AfterKey(const std::string& fileName, const std::string& key) {
-  const std::string line = screen::FindLineNoCase(fileName, key);
-  if (line.empty()) return {};
-  const std::size_t at = FindNoCase(line, key);
-  if (at == std::string::npos) return {};
-  return line.substr(at + key.size());
-}
-
 std::string UpperLatin(std::string s) {
   for (char& ch : s)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -44,23 +30,6 @@ std::string UpperLatin(std::string s) {
 int ClientWidthOfDesignScreen() { return Form1 ? Form1->ClientWidth() : 0; }
 
 }  // namespace
-
-std::string RawValue(const std::string& fileName, const std::string& key) {
-  const std::string after = AfterKey(fileName, key);
-  return after.substr(0, after.find('#'));
-}
-
-std::string DivisionText(const std::string& fileName, const std::string& key) {
-  const std::string after = AfterKey(fileName, key);
-  const std::size_t hash = after.find('#');
-  const std::string divisor = after.substr(0, hash);
-  std::string multiplier;
-  if (hash != std::string::npos) {
-    const std::string rest = after.substr(hash + 1);
-    multiplier = rest.substr(0, rest.find('#'));
-  }
-  return "/" + divisor + "*" + multiplier;
-}
 
 std::string TForm2::FileOf(const char* mainScreenName) const {
   return MapFileToScreen((Form1 ? Form1->TaskFolder : std::string()) + mainScreenName);

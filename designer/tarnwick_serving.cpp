@@ -1,6 +1,6 @@
 #include "designer/tarnwick_serving.h"
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
 #include "support/rename_fault.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/tarnwick_enterringtext.h"
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
+#include "designer/tarnwick_editorlines.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
 #include "platform/sysutils.h"

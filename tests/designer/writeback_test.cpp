@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
 #include "support/rename_fault.h"
