@@ -133,7 +133,7 @@ void TForm2::FormShow(vcl::TObject*) {
   SetTop(outerHeight - 2 * Height());
 }
 
-int TForm2::Column(int k) const { return FillInFormSize.Width / 15 * k + FillInFormSize.Width / 10; }
+int TForm2::Column(int k) const { return ColumnLeft(FillInFormSize.Width, k); }
 
 void TForm2::FormActivate(vcl::TObject*) {
   if (guard_ == "letsbegin") return;
@@ -149,17 +149,7 @@ void TForm2::RowSetUp() {
   RowLabels.clear();
   RowEdits.clear();
   RowButtons.clear();
-  BuildFonRow();
-  BuildBigFonRow();
-  BuildSoundVideoRows();
-  BuildPictureRows();
-  BuildTextRows();
-  BuildListRows();
-  BuildTextWindowRows();
-  BuildButtonRows();
-  BuildShapeRows();
-  BuildFrameRows();
-  BuildCornerRows();
+  DrawRows();
   ColorBox1->BringToFront();
   ButtonColorHide->BringToFront();
   ButtonColorHide->SetHeight(ColorBox1->Height() / 2 * 3);
@@ -200,10 +190,7 @@ void TForm2::Button1Click(vcl::TObject*) {
 }
 
 void TForm2::WriteBackProperties() {
-  std::vector<PropertyCell> cells;
-  const std::size_t built = static_cast<std::size_t>(std::max(0, RowEditCount - 1));
-  for (std::size_t i = 0; i < built && i < RowEdits.size(); ++i)
-    cells.push_back({RowEdits[i]->Name(), RowEdits[i]->Text(), RowEdits[i]->Visible()});
+  std::vector<PropertyCell> cells = PropertyCells();
   // The yes/no cells show what was stored, also when a file error ends the
   // write-back part way (it then propagates and "Renew" goes no further).
   auto showStored = [&] {

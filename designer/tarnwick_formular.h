@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "designer/tarnwick_editedscreen.h"
+#include "designer/tarnwick_rows.h"
+#include "designer/tarnwick_writeback.h"
 #include "platform/colorbox.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
@@ -86,47 +88,21 @@ class TForm2 : public vcl::TForm {
   void WriteBackProperties();
   // The edited screen's file for a main-screen file path or bare name.
   std::string MapFileToScreen(const std::string& path) const;
+  // Every cell built so far, in order, as "Renew" writes them back: its
+  // name, its text now and whether its row is shown.
+  std::vector<PropertyCell> PropertyCells() const;
   // The cell the colour box is bound to (empty when none).
   vcl::TEdit* ColorCell() const { return colorCell_.get(); }
 
-  // ---- the row builders, in the order the rows stand ---------------------------
-  void BuildFonRow();
-  void BuildBigFonRow();
-  void BuildSoundVideoRows();
-  void BuildPictureRows();
-  void BuildTextRows();
-  void BuildListRows();
-  void BuildTextWindowRows();
-  void BuildButtonRows();
-  void BuildShapeRows();
-  void BuildFrameRows();
-  void BuildCornerRows();
-
  private:
-  enum class DblClick { None, Colour, YesNo, Font, Figure, Position, FileName };
-  enum class Paint { Background, Letters };
   void RowSetUp();
   void AddObject(const std::string& kind);
-  // The controls of one row (the rows and columns of the form).
-  vcl::TLabel* MakeRowCaption(const std::string& obj, vcl::TColor colour, bool numbered);
-  vcl::TButton* MakeSpButton(const std::string& obj, const std::string& caption, const std::string& hint);
-  vcl::TEdit* MakeCell(const std::string& name, int column, int width, vcl::TColor background,
-                       const std::string& hint, DblClick dbl);
-  void CountCell() { ++RowEditCount; }
+  // The edited screen's rows drawn as the controls of the form, in order.
+  void DrawRows();
+  vcl::TLabel* MakeRowCaption(const Row& row);
+  vcl::TButton* MakeSpButton(const Row& row, const RowButton& button);
+  vcl::TEdit* MakeCell(const Row& row, const RowCell& cell);
   int Column(int k) const;
-  // A cell's text by the cell kinds' rules.
-  void ShowMeasure(vcl::TEdit& cell, const std::string& file, const std::string& division,
-                   const std::string& pixels, bool centre);
-  void ShowFontSize(vcl::TEdit& cell, const std::string& file, const std::string& key);
-  void ShowColour(vcl::TEdit& cell, const std::string& file, const std::string& key, const std::string& fallback,
-                  Paint paint);
-  void ShowRaw(vcl::TEdit& cell, const std::string& file, const std::string& key);
-  // The cells of the object rows.
-  void MeasureCell(const std::string& obj, const std::string& file, const std::string& m, bool positionDblClick);
-  void FontCells(const std::string& obj, const std::string& file);
-  void FlagCell(const std::string& obj, const std::string& file, const std::string& word, int column,
-                const std::string& hint);
-  std::string FileOf(const char* mainScreenName) const;
   std::string guard_;
   vcl::TRef<vcl::TEdit> colorCell_;
 
