@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   const double rowsOnly = MedianSeconds(runs, [&] { designer::BuildScreenRows(source); });
   std::vector<designer::PropertyCell> given = designer::PropertyCellsOf(designer::BuildScreenRows(source));
   bool same = given.size() == cells.size();
-  for (std::size_t i = 0; same && i < given.size(); ++i) same = given[i].name == cells[i].name && given[i].text == cells[i].text;
+  for (std::size_t i = 0; same && i < given.size(); ++i)
+    same = given[i].name == cells[i].name && given[i].text == cells[i].text;
   const double noEdit = MedianSeconds(runs, [&] {
     std::vector<designer::PropertyCell> c = cells;
     designer::WriteBackCells(folder, caption, c);

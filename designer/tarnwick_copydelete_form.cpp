@@ -90,13 +90,7 @@ void TForm3::DeletingObject(vcl::TObject*) {
   DeleteObjectLines(TaskFolder(), ScreenCaption(), o);
   // The row goes at once: caption, cells and special button. "Renew" skips
   // hidden cells, so nothing of the object is written back.
-  if (Form2) {
-    const std::string prefix = o + "_";
-    for (int i = 0; i < Form2->ComponentCount(); ++i) {
-      auto* c = dynamic_cast<vcl::TControl*>(Form2->Components(i));
-      if (c && c->Name().compare(0, prefix.size(), prefix) == 0) c->SetVisible(false);
-    }
-  }
+  if (Form2) Form2->HideRow(o);
   Close();
 }
 

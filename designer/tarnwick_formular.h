@@ -91,6 +91,14 @@ class TForm2 : public vcl::TForm {
   // Every cell built so far, in order, as "Renew" writes them back: its
   // name, its text now and whether its row is shown.
   std::vector<PropertyCell> PropertyCells() const;
+  // The form's own names of its rows, for the other windows: an object's
+  // place cells take a new top and left (an object without cells is left
+  // alone); the highlight bar moves to the row of the last of the objects
+  // whose row exists; an object's row (caption, cells, special button) is
+  // hidden.
+  void SetPlaceCells(const std::string& object, const std::string& top, const std::string& left);
+  void SelectRow(const std::vector<std::string>& objects);
+  void HideRow(const std::string& object);
   // The cell the colour box is bound to (empty when none).
   vcl::TEdit* ColorCell() const { return colorCell_.get(); }
 

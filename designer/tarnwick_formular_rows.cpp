@@ -108,4 +108,25 @@ std::vector<PropertyCell> TForm2::PropertyCells() const {
   return cells;
 }
 
+// ---- the rows' names ----------------------------------------------------------------
+
+void TForm2::SetPlaceCells(const std::string& object, const std::string& top, const std::string& left) {
+  if (auto* cell = dynamic_cast<vcl::TEdit*>(FindComponent(object + "_top"))) cell->SetText(top);
+  if (auto* cell = dynamic_cast<vcl::TEdit*>(FindComponent(object + "_left"))) cell->SetText(left);
+}
+
+void TForm2::SelectRow(const std::vector<std::string>& objects) {
+  for (vcl::TLabel* label : RowLabels)
+    for (const std::string& object : objects)
+      if (label->Name() == object + "_xxx") Shape1->SetTop(label->Top());
+}
+
+void TForm2::HideRow(const std::string& object) {
+  const std::string prefix = object + "_";
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* c = dynamic_cast<vcl::TControl*>(Components(i));
+    if (c && c->Name().compare(0, prefix.size(), prefix) == 0) c->SetVisible(false);
+  }
+}
+
 }  // namespace designer

@@ -209,16 +209,8 @@ void TForm1::WritePlace(vcl::TControl& object) {
   if (!Form2) return;
   const std::string name = DragObjectName(object.Name(), TextLabelMap);
   if (name.empty()) return;
-  for (int i = 0; i < Form2->ComponentCount(); ++i) {
-    vcl::TComponent* c = Form2->Components(i);
-    auto* cell = dynamic_cast<vcl::TEdit*>(c);
-    if (!cell) continue;
-    if (c->Name() == name + "_top") cell->SetText(HundredthsCell(object.Top(), ClientHeight()));
-    if (c->Name() == name + "_left") {
-      cell->SetText(HundredthsCell(object.Left(), ClientWidth()));
-      break;
-    }
-  }
+  Form2->SetPlaceCells(name, HundredthsCell(object.Top(), ClientHeight()),
+                       HundredthsCell(object.Left(), ClientWidth()));
 }
 
 // ---- selecting --------------------------------------------------------------------
@@ -230,18 +222,15 @@ void TForm1::AnyControlClick(vcl::TObject* sender) {
   if (!Form2 || !Form2->Shape1) return;
   const std::string& name = control->Name();
   const std::string& hint = control->Hint();
+  // The object itself; a line label's text block, named by its hint; a
+  // pressed-picture button's row.
+  std::vector<std::string> objects{name};
+  if (hint.starts_with("text") && !Contains(hint, "window")) objects.push_back(screen::TrimSpaces(hint));
   std::string asButton;
-  if (name.starts_with("Nazhimalka")) asButton = screen::ReplaceAll("Nazhimalka", "button", name) + "_xxx";
-  else if (name.starts_with("URANazhimalka")) asButton = screen::ReplaceAll("URANazhimalka", "button", name) + "_xxx";
-  const bool lineLabel = hint.starts_with("text") && !Contains(hint, "window");
-  for (int i = 0; i < Form2->ComponentCount(); ++i) {
-    auto* label = dynamic_cast<vcl::TLabel*>(Form2->Components(i));
-    if (!label) continue;
-    const std::string& labelName = label->Name();
-    const bool hit = labelName == name + "_xxx" || (lineLabel && labelName == screen::TrimSpaces(hint) + "_xxx") ||
-                     (!asButton.empty() && labelName.starts_with("button") && labelName == asButton);
-    if (hit) Form2->Shape1->SetTop(label->Top());
-  }
+  if (name.starts_with("Nazhimalka")) asButton = screen::ReplaceAll("Nazhimalka", "button", name);
+  else if (name.starts_with("URANazhimalka")) asButton = screen::ReplaceAll("URANazhimalka", "button", name);
+  if (asButton.starts_with("button")) objects.push_back(asButton);
+  Form2->SelectRow(objects);
 }
 
 // ---- screen::BuilderHost -------------------------------------------------------------
