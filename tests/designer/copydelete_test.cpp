@@ -12,9 +12,9 @@
 #include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
+#include "support/crlf.h"
 #include "support/rename_fault.h"
 #include "support/scratch_folder.h"
-#include "support/crlf.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt_private.h"
-#include "support/scratch_folder.h"
 #include "support/crlf.h"
+#include "support/scratch_folder.h"
 
 using namespace designer;
 

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "designer/tarnwick_template.h"
-#include "support/xserver.h"
 #include "support/crlf.h"
+#include "support/xserver.h"
 
 // player/e2e_x11.cpp
 bool SendCloseBox(const QString& display, unsigned long window);

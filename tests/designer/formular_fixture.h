@@ -19,8 +19,8 @@
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
-#include "support/scratch_folder.h"
 #include "support/crlf.h"
+#include "support/scratch_folder.h"
 
 namespace formulartest {
 

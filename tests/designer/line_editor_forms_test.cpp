@@ -15,8 +15,8 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "screen/description.h"
-#include "support/scratch_folder.h"
 #include "support/crlf.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
 #include "screen/Stroki_functions.h"
-#include "support/rename_fault.h"
 #include "support/crlf.h"
+#include "support/rename_fault.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "support/media_files.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
 #include "player/vostrel_error.h"
 #include "player/vostrel_main.h"
-#include "support/scratch_folder.h"
 #include "support/crlf.h"
+#include "support/media_files.h"
+#include "support/scratch_folder.h"
 
 namespace playertest {
 
