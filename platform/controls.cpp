@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
-#include "platform/dispatch_private.h"
 #include "platform/qt_private.h"
 
 namespace vcl {
@@ -48,6 +47,15 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
 
 // ---------------------------------------------------------------------------
 // ClientWidget
+
+QWidget* SurfaceOf(const TControl* c) {
+  if (c->IsWindowed()) {
+    auto* w = static_cast<const TWinControl*>(c);
+    return w->Impl() ? w->Impl()->widget.data() : nullptr;
+  }
+  TWinControl* p = c->Parent();
+  return p && p->Impl() ? p->Impl()->client.data() : nullptr;
+}
 
 ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);

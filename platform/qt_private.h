@@ -97,6 +97,10 @@ class ClientWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 };
 
+// The client widget a graphic control is painted on, or the widget of a
+// windowed control.
+QWidget* SurfaceOf(const TControl* control);
+
 // A message box through the modal hub (kind MessageBox).
 void ShowMessageBox(const std::string& caption, const std::string& text, bool error);
 

@@ -54,16 +54,13 @@ endforeach()
 # without a source of its own (qt_private.h) only gathers what the sources
 # that include it share, and counts as a leaf. No file may reach itself
 # through its includes, and no unit may include a unit that includes it back,
-# directly or through others. Two circles are left, and no other unit may
-# join them: the designer's windows refer to each other (each window's
-# handlers call the others', as the windows were first written), and the
-# platform's controls hand their events to the dispatch that drives their
-# handlers.
+# directly or through others. One circle is left, and no other unit may join
+# it: the designer's windows refer to each other (each window's handlers call
+# the others', as the windows were first written).
 set(known_circles
     designer/tarnwick_main designer/tarnwick_formular designer/tarnwick_copydelete_form
     designer/tarnwick_enterringtext designer/tarnwick_buttonacts designer/tarnwick_buttoncondtructor
-    designer/tarnwick_error
-    platform/controls platform/dispatch)
+    designer/tarnwick_error)
 
 # The designer's units that hold no window: none of them may include a
 # window's header, directly or through other headers.
