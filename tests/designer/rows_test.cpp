@@ -10,7 +10,6 @@
 
 #include "designer/tarnwick_rows.h"
 #include "formular_fixture.h"
-#include "platform/files.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -92,42 +91,25 @@ TEST_F(Rows, TheFormDrawsTheRowsOfEachScreenOfTheDemoTask) {
   }
 }
 
-// The demo task leaves the shown defaults of its empty cells (flags, colours,
-// empty sizes) out of its files; the first "Renew" stores them as new lines
-// and keeps every line it had. From then on a "Renew" that nothing was typed
-// into changes no byte.
-TEST_F(Rows, NoEditRenewOfTheDemoTaskAddsOnlyItsDefaultsThenChangesNoByte) {
+// The demo task is stored as "Renew" writes it: a "Renew" of any of its
+// screens that nothing was typed into changes no byte of any file, and the
+// rows built again show the same cells.
+TEST_F(Rows, NoEditRenewOfTheDemoTaskChangesNoByte) {
   CopyDemoTask();
   Open();
   const auto shipped = Files();
-  std::map<std::string, std::vector<std::string>> shippedLines;
-  for (const auto& [name, bytes] : shipped)
-    if (name.ends_with(".txt")) shippedLines[name] = vcl::ReadAllLines(task + name);
-  designer::DesignState = designer::kInGame;
-  form2->Button1Click(form2->Button1);
-  const auto renewed = Files();
-  ASSERT_EQ(renewed.size(), shipped.size());
-  for (const auto& [name, bytes] : shipped) {
-    SCOPED_TRACE(name);
-    if (!shippedLines.count(name)) {
-      EXPECT_EQ(renewed.at(name), bytes);
-      continue;
-    }
-    // Every shipped line is still there, in its order.
-    const std::vector<std::string> now = vcl::ReadAllLines(task + name);
-    std::size_t at = 0;
-    for (const std::string& line : shippedLines[name]) {
-      while (at < now.size() && now[at] != line) ++at;
-      EXPECT_LT(at, now.size()) << line;
-      ++at;
-    }
+  for (const char* screen : {designer::kEditingMain, designer::kEditingVictory, designer::kEditingLost}) {
+    SCOPED_TRACE(screen);
+    form2->ButtonScreen->SetCaption(screen);
+    form2->RebuildRows();
+    designer::DesignState = designer::kInGame;
+    form2->Button1Click(form2->Button1);
+    const auto renewed = Files();
+    ASSERT_EQ(renewed.size(), shipped.size());
+    for (const auto& [name, bytes] : shipped) EXPECT_TRUE(renewed.at(name) == bytes) << name;
+    EXPECT_FALSE(scratch.Exists("timtim.tim"));
+    ExpectFormShows(Expected());
   }
-  designer::DesignState = designer::kInGame;
-  form2->Button1Click(form2->Button1);
-  EXPECT_EQ(Files(), renewed);
-  EXPECT_FALSE(scratch.Exists("timtim.tim"));
-  // The rows built again show the same cells.
-  ExpectFormShows(Expected());
 }
 
 // The centre form behind a divisor shows "center", in the rows and so on the
