@@ -52,7 +52,7 @@ endforeach()
 # A unit is a source file with its header (forms.cpp and forms.h), and with
 # its private header (probes_private.h goes with probes.cpp); a header
 # without a source of its own (qt_private.h) only gathers what the sources
-# that include it share, and counts as a leaf. No file may reach itself
+# that include it share: including it includes what it includes. No file may reach itself
 # through its includes, and no unit may include a unit that includes it back,
 # directly or through others. One circle is left, and no other unit may join
 # it: the designer's windows refer to each other (each window's handlers call
@@ -103,8 +103,7 @@ foreach(file ${program_files})
   endif()
 endforeach()
 
-# FILE_<file>: the program files it includes; UNIT_<unit>: the units its files
-# include.
+# FILE_<file>: the program files it includes.
 set(units)
 foreach(file ${program_files})
   unit_of("${file}" unit)
@@ -113,12 +112,40 @@ foreach(file ${program_files})
   file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"" AND EXISTS "${SOURCE_DIR}/${CMAKE_MATCH_1}")
-      set(included "${CMAKE_MATCH_1}")
-      list(APPEND FILE_${file} "${included}")
-      unit_of("${included}" target)
-      if(NOT target STREQUAL unit AND unit IN_LIST units_with_source)
-        list(APPEND UNIT_${unit} "${target}")
-      endif()
+      list(APPEND FILE_${file} "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+
+# The units that `file` includes: a header of a unit names that unit; a leaf
+# header names the units that it includes in turn.
+function(units_included file out)
+  set(found)
+  set(leaves_seen)
+  set(queue ${FILE_${file}})
+  while(queue)
+    list(POP_FRONT queue included)
+    unit_of("${included}" target)
+    if(target IN_LIST units_with_source)
+      list(APPEND found "${target}")
+    elseif(NOT included IN_LIST leaves_seen)
+      list(APPEND leaves_seen "${included}")
+      list(APPEND queue ${FILE_${included}})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# UNIT_<unit>: the units its files include.
+foreach(file ${program_files})
+  unit_of("${file}" unit)
+  if(NOT unit IN_LIST units_with_source)
+    continue()
+  endif()
+  units_included("${file}" targets)
+  foreach(target ${targets})
+    if(NOT target STREQUAL unit)
+      list(APPEND UNIT_${unit} "${target}")
     endif()
   endforeach()
 endforeach()
