@@ -12,7 +12,7 @@
 
 namespace player {
 
-// ---- the interpreter's globals ---------------------------------------------------
+// ---- the interpreter's globals -----------------------------------------------
 // The main window sets the start folder and the clicked button, reads what a
 // "startprogram" asked for when it closes, and counts the pause down.
 
