@@ -23,6 +23,7 @@
 #include "designer/tarnwick_error.h"
 #include "designer/tarnwick_formular.h"
 #include "designer/tarnwick_main.h"
+#include "designer/tarnwick_rows.h"
 #include "designer/tarnwick_writeback.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -52,16 +53,6 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   return files;
-}
-
-// The cells of the fill-in form's rows as "Renew" takes them.
-std::vector<designer::PropertyCell> RowCells(const designer::TForm2& form) {
-  std::vector<designer::PropertyCell> cells;
-  for (int i = 0; i + 1 < form.RowEditCount && i < static_cast<int>(form.RowEdits.size()); ++i) {
-    const vcl::TEdit* e = form.RowEdits[static_cast<std::size_t>(i)];
-    cells.push_back({e->Name(), e->Text(), e->Visible()});
-  }
-  return cells;
 }
 
 }  // namespace
@@ -97,15 +88,22 @@ int main(int argc, char** argv) {
   const std::string caption = designer::kEditingMain;
   // The first "Renew" of untouched rows inserts the items that no line held
   // yet (empty sizes, flags); from then on the task is as "Renew" leaves it.
-  std::vector<designer::PropertyCell> cells = RowCells(*form2);
+  std::vector<designer::PropertyCell> cells = form2->PropertyCells();
   designer::WriteBackCells(folder, caption, cells);
   form2->RebuildRows();
-  cells = RowCells(*form2);
+  cells = form2->PropertyCells();
   const auto before = Snapshot(folder);
 
   constexpr int runs = 9;
   const double rows = MedianSeconds(runs, [&] { form2->RebuildRows(); });
-  cells = RowCells(*form2);
+  cells = form2->PropertyCells();
+  // The rows alone, without their controls: what the form draws.
+  const designer::RowSource source{folder, caption, form2->FillInFormSize.Width, form1->ClientWidth()};
+  const double rowsOnly = MedianSeconds(runs, [&] { designer::BuildScreenRows(source); });
+  std::vector<designer::PropertyCell> given = designer::PropertyCellsOf(designer::BuildScreenRows(source));
+  bool same = given.size() == cells.size();
+  for (std::size_t i = 0; same && i < given.size(); ++i)
+    same = given[i].name == cells[i].name && given[i].text == cells[i].text;
   // Inside one build's snapshot, as "Renew" runs it.
   const double noEdit = MedianSeconds(runs, [&] {
     std::vector<designer::PropertyCell> c = cells;
@@ -134,6 +132,8 @@ int main(int argc, char** argv) {
 
   std::printf("write-back of the full task: %zu cells, %d top and left cells (median)\n", cells.size(), moves);
   std::printf("  row set-up of the fill-in form                  %9.2f ms\n", rows * 1e3);
+  std::printf("  the rows alone, without controls               %9.2f ms   the form's cells: %s\n", rowsOnly * 1e3,
+              same ? "same" : "DIFFERENT");
   std::printf("  write-back, no edit                            %9.2f ms   nothing written: %s\n", noEdit * 1e3,
               untouched ? "yes" : "NO");
   std::printf("  write-back, every object moved                 %9.2f ms   (%.2f ms per rewrite)\n", moved * 1e3,

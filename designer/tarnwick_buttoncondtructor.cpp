@@ -68,12 +68,6 @@ const ArgumentRequest kAskPause{kPromptPause, "", "just the number", false};
 
 bool Holds(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// Latin letters A to Z lowered, nothing else.
-std::string LowerLatin(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // What "OK" writes for one prompt: the first stage's whole line (empty: none)
 // and, for the stages after it, the verb part that follows the argument
@@ -226,7 +220,7 @@ ConstructorStep ActionLineBuilder::Ok(const std::string& fieldText, const std::s
   if (row) {
     const std::string b = "*" + Button + "*click*";
     if (ChoiceStage == kStageFirst && row->firstStage)
-      Result = b + (row == &kOkRows[0] ? LowerLatin(arg) + "#checktext^" : Action(*row, arg, colourName, "#", "^"));
+      Result = b + (row == &kOkRows[0] ? vcl::LowerCase(arg) + "#checktext^" : Action(*row, arg, colourName, "#", "^"));
     if (row->branches) {
       if (ChoiceStage == kStageSuccess && !Holds(Result, "ALLGOOD")) Result += Action(*row, arg, colourName, "&&", "+");
       if (Holds(Result, "ALLGOOD") || Holds(Result, "ALLBAD")) Result += Action(*row, arg, colourName, "#", "^");

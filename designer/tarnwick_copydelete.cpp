@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"

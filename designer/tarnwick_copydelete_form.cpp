@@ -29,31 +29,23 @@ TForm3::TForm3(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetClientWidth(460);
   SetClientHeight(kMessageTop + 50);
 
-  Label1 = new vcl::TLabel(this);
-  Label1->SetName("Label1");
-  Label1->SetParent(this);
+  Label1 = vcl::MakeControl<vcl::TLabel>(this, "Label1");
   Label1->SetLeft(kMargin);
   Label1->SetTop(10);
   Label1->Font().SetStyle(vcl::fsBold);
 
-  Label2 = new vcl::TLabel(this);
-  Label2->SetName("Label2");
-  Label2->SetParent(this);
+  Label2 = vcl::MakeControl<vcl::TLabel>(this, "Label2");
   Label2->Font().SetColor(vcl::clRed);
   Label2->Font().SetStyle(vcl::fsBold);
   Label2->SetWordWrap(true);
   Label2->SetBounds(kMargin, kMessageTop, ClientWidth() - 2 * kMargin, 40);
   Label2->SetVisible(false);
 
-  ButtonDelete = new vcl::TButton(this);
-  ButtonDelete->SetName("ButtonDelete");
-  ButtonDelete->SetParent(this);
+  ButtonDelete = vcl::MakeControl<vcl::TButton>(this, "ButtonDelete");
   ButtonDelete->SetCaption("DELETE");
   ButtonDelete->SetBounds(kMargin, kDeleteTop, kButtonWidth, kButtonHeight);
 
-  ButtonCopy = new vcl::TButton(this);
-  ButtonCopy->SetName("ButtonCopy");
-  ButtonCopy->SetParent(this);
+  ButtonCopy = vcl::MakeControl<vcl::TButton>(this, "ButtonCopy");
   ButtonCopy->SetCaption("COPY");
   ButtonCopy->SetBounds(2 * kMargin + kButtonWidth, kDeleteTop, kButtonWidth, kButtonHeight);
 
@@ -98,13 +90,7 @@ void TForm3::DeletingObject(vcl::TObject*) {
   DeleteObjectLines(TaskFolder(), ScreenCaption(), o);
   // The row goes at once: caption, cells and special button. "Renew" skips
   // hidden cells, so nothing of the object is written back.
-  if (Form2) {
-    const std::string prefix = o + "_";
-    for (int i = 0; i < Form2->ComponentCount(); ++i) {
-      auto* c = dynamic_cast<vcl::TControl*>(Form2->Components(i));
-      if (c && c->Name().compare(0, prefix.size(), prefix) == 0) c->SetVisible(false);
-    }
-  }
+  if (Form2) Form2->HideRow(o);
   Close();
 }
 

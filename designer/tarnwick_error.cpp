@@ -31,31 +31,22 @@ TForm7::TForm7(vcl::TComponent* owner) : vcl::TForm(owner) {
   Font().SetHeight(-13);
   SetShowHint(true);
 
-  Label1 = new vcl::TLabel(this);
-  Label1->SetName("Label1");
-  Label1->SetParent(this);
+  Label1 = vcl::MakeControl<vcl::TLabel>(this, "Label1");
   Label1->Font().SetName("Arial");
   Label1->Font().SetHeight(-33);
   Label1->Font().SetStyle(vcl::fsBold);
   Label1->Font().SetColor(217);
   Label1->SetWordWrap(true);
 
-  Button1 = new vcl::TButton(this);
-  Button1->SetName("Button1");
-  Button1->SetParent(this);
+  Button1 = vcl::MakeControl<vcl::TButton>(this, "Button1");
   Button1->SetCaption("CHOOSE   ANOTHER   FILE");
   Button1->SetVisible(false);
   Button1->OnClick = [this](vcl::TObject* s) { Button1Click(s); };
 
-  DirectoryListBox1 = new vcl::TDirectoryListBox(this);
-  DirectoryListBox1->SetName("DirectoryListBox1");
-  DirectoryListBox1->SetParent(this);
-  DirectoryListBox1->SetVisible(false);
+  DirectoryListBox1 = vcl::MakeControl<vcl::TDirectoryListBox>(this, "DirectoryListBox1", false);
   DirectoryListBox1->OnDblClick = [this](vcl::TObject* s) { DirectoryListBox1DblClick(s); };
 
-  Button2 = new vcl::TButton(this);
-  Button2->SetName("Button2");
-  Button2->SetParent(this);
+  Button2 = vcl::MakeControl<vcl::TButton>(this, "Button2");
   Button2->SetCaption("CHOOSE");
   Button2->SetVisible(false);
   Button2->OnClick = [this](vcl::TObject* s) { Button2Click(s); };

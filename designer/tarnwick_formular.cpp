@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "screen/File_functions.h"
+#include "platform/sysutils.h"
 #include "screen/Stroki_functions.h"
 #include "screen/description.h"
 
@@ -46,52 +47,36 @@ TForm2::TForm2(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetAutoScroll(true);
 
   for (std::size_t k = 0; k < HeaderLabels.size(); ++k) {
-    auto* label = new vcl::TLabel(this);
-    label->SetName("Label" + std::to_string(k + 1));
-    label->SetParent(this);
+    auto* label = vcl::MakeControl<vcl::TLabel>(this, "Label" + std::to_string(k + 1));
     label->SetCaption(kHeaderCaptions[k]);
     label->SetTop(4);
     if (k == 8) label->Font().SetStyle(vcl::fsBold);
     HeaderLabels[k] = label;
   }
 
-  Button1 = new vcl::TButton(this);
-  Button1->SetName("Button1");
-  Button1->SetParent(this);
+  Button1 = vcl::MakeControl<vcl::TButton>(this, "Button1");
   Button1->SetCaption("Renew");
   Button1->SetLeft(0);
   Button1->SetTop(0);
   Button1->OnClick = [this](vcl::TObject* s) { Button1Click(s); };
 
-  ButtonScreen = new vcl::TButton(this);
-  ButtonScreen->SetName("ButtonScreen");
-  ButtonScreen->SetParent(this);
+  ButtonScreen = vcl::MakeControl<vcl::TButton>(this, "ButtonScreen");
   ButtonScreen->SetCaption(kEditingMain);
   ButtonScreen->SetHint(" click to edit next screen");
   ButtonScreen->SetShowHint(true);
   ButtonScreen->SetBounds(0, 21, 160, 25);
   ButtonScreen->OnClick = [this](vcl::TObject* s) { ButtonScreenClick(s); };
 
-  Shape1 = new vcl::TShape(this);
-  Shape1->SetName("Shape1");
-  Shape1->SetParent(this);
+  Shape1 = vcl::MakeControl<vcl::TShape>(this, "Shape1");
   Shape1->Brush().SetColor(8454143);  // $0080FFFF
   Shape1->Pen().SetColor(8454143);    // no outline of its own
 
-  Edit1 = new vcl::TEdit(this);
-  Edit1->SetName("Edit1");
-  Edit1->SetParent(this);
-  Edit1->SetVisible(false);
+  Edit1 = vcl::MakeControl<vcl::TEdit>(this, "Edit1", false);
 
-  ColorBox1 = new vcl::TColorBox(this);
-  ColorBox1->SetName("ColorBox1");
-  ColorBox1->SetParent(this);
-  ColorBox1->SetVisible(false);
+  ColorBox1 = vcl::MakeControl<vcl::TColorBox>(this, "ColorBox1", false);
   ColorBox1->OnChange = [this](vcl::TObject* s) { ColorBox1Change(s); };
 
-  ButtonColorHide = new vcl::TButton(this);
-  ButtonColorHide->SetName("ButtonColorHide");
-  ButtonColorHide->SetParent(this);
+  ButtonColorHide = vcl::MakeControl<vcl::TButton>(this, "ButtonColorHide");
   ButtonColorHide->SetCaption("HIDE");
   ButtonColorHide->Font().SetStyle(vcl::fsBold);
   ButtonColorHide->SetVisible(false);
@@ -150,7 +135,7 @@ void TForm2::FormShow(vcl::TObject*) {
   SetTop(outerHeight - 2 * Height());
 }
 
-int TForm2::Column(int k) const { return FillInFormSize.Width / 15 * k + FillInFormSize.Width / 10; }
+int TForm2::Column(int k) const { return ColumnLeft(FillInFormSize.Width, k); }
 
 void TForm2::FormActivate(vcl::TObject*) {
   if (guard_ == "letsbegin") return;
@@ -177,17 +162,7 @@ void TForm2::RowSetUp() {
         form.builtTexts_.push_back(form.RowEdits[i]->Text());
     }
   } record{*this};
-  BuildFonRow();
-  BuildBigFonRow();
-  BuildSoundVideoRows();
-  BuildPictureRows();
-  BuildTextRows();
-  BuildListRows();
-  BuildTextWindowRows();
-  BuildButtonRows();
-  BuildShapeRows();
-  BuildFrameRows();
-  BuildCornerRows();
+  DrawRows();
   ColorBox1->BringToFront();
   ButtonColorHide->BringToFront();
   ButtonColorHide->SetHeight(ColorBox1->Height() / 2 * 3);
@@ -246,10 +221,7 @@ void TForm2::Button1Click(vcl::TObject*) {
 }
 
 void TForm2::WriteBackProperties() {
-  std::vector<PropertyCell> cells;
-  const std::size_t built = static_cast<std::size_t>(std::max(0, RowEditCount - 1));
-  for (std::size_t i = 0; i < built && i < RowEdits.size(); ++i)
-    cells.push_back({RowEdits[i]->Name(), RowEdits[i]->Text(), RowEdits[i]->Visible()});
+  std::vector<PropertyCell> cells = PropertyCells();
   // The yes/no cells show what was stored, also when a file error ends the
   // write-back part way (it then propagates and "Renew" goes no further).
   auto showStored = [&] {
@@ -375,21 +347,10 @@ void TForm2::ButtonColorHideClick(vcl::TObject*) {
   ButtonColorHide->SetVisible(false);
 }
 
-namespace {
-
-// Latin letters only, as the class library's LowerCase.
-std::string LowerLatin(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
-
 void TForm2::EditYesNoDblClick(vcl::TObject* sender) {
   auto* cell = dynamic_cast<vcl::TEdit*>(sender);
   if (!cell) return;
-  cell->SetText(LowerLatin(cell->Text()) == "no" ? "yes" : "no");
+  cell->SetText(vcl::LowerCase(cell->Text()) == "no" ? "yes" : "no");
 }
 
 void TForm2::EditDblFONTClick(vcl::TObject* sender) {
@@ -399,7 +360,7 @@ void TForm2::EditDblFONTClick(vcl::TObject* sender) {
 }
 
 std::string NextFigure(const std::string& text) {
-  const std::string t = LowerLatin(text);
+  const std::string t = vcl::LowerCase(text);
   if (t == "circle") return "square";
   if (t == "square") return "ellipse";
   if (t == "ellipse") return "rectangle";
@@ -426,26 +387,6 @@ void TForm2::EditPosition2DblClick(vcl::TObject* sender) {
 
 void TForm2::EditFilenameDblClick(vcl::TObject* sender) {
   if (auto* cell = dynamic_cast<vcl::TEdit*>(sender)) cell->SelectAll();
-}
-
-std::string MapFileToScreen(const std::string& path, const std::string& screenCaption) {
-  const std::size_t cut = path.find_last_of("/\\");
-  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::string back, buttons;
-  if (screenCaption == kEditingVictory) {
-    back = "victory";
-    buttons = "victorypictures";
-  } else if (screenCaption == kEditingLost) {
-    back = "lost";
-    buttons = "lostpictures";
-  } else {
-    return path;
-  }
-  name = screen::ReplaceAll("allback", back, name);
-  name = screen::ReplaceAll("allbuttons", buttons, name);
-  name = screen::ReplaceAll("alltextwindows.txt", "nosuchfile", name);
-  return folder + name;
 }
 
 }  // namespace designer

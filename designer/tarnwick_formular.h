@@ -1,12 +1,14 @@
-// The fill-in form's unit: the fill-in form, the edited screen and the
-// mapping of main-screen description files to the files of the screen being
-// edited.
+// The fill-in form's unit: the window that draws the edited screen's rows
+// (designer/tarnwick_rows.h) and carries the designer's editing commands.
 #pragma once
 #include <array>
 #include <string>
 
 #include <vector>
 
+#include "designer/tarnwick_editedscreen.h"
+#include "designer/tarnwick_rows.h"
+#include "designer/tarnwick_writeback.h"
 #include "platform/colorbox.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
@@ -15,17 +17,6 @@
 #include "platform/stdctrls.h"
 
 namespace designer {
-
-// The captions of the fill-in form's screen button, the designer's only record
-// of which screen is being edited. Compared exactly.
-inline constexpr const char* kEditingMain = "Editing Main Screen";
-inline constexpr const char* kEditingVictory = "Editing VICTORY Screen";
-inline constexpr const char* kEditingLost = "Editing LOST Screen";
-
-// The path of the edited screen's file for a main-screen file path or a bare
-// file name. The folder part (up to the last "/" or "\") is kept as it is; only
-// the file name is mapped, by `screenCaption`.
-std::string MapFileToScreen(const std::string& path, const std::string& screenCaption);
 
 // The fill-in form: one row of property cells per object of the edited
 // screen, and the designer's editing commands. Created second when the
@@ -105,47 +96,29 @@ class TForm2 : public vcl::TForm {
   void WriteBackProperties();
   // The edited screen's file for a main-screen file path or bare name.
   std::string MapFileToScreen(const std::string& path) const;
+  // Every cell built so far, in order, as "Renew" writes them back: its
+  // name, its text now and whether its row is shown.
+  std::vector<PropertyCell> PropertyCells() const;
+  // The form's own names of its rows, for the other windows: an object's
+  // place cells take a new top and left (an object without cells is left
+  // alone); the highlight bar moves to the row of the last of the objects
+  // whose row exists; an object's row (caption, cells, special button) is
+  // hidden.
+  void SetPlaceCells(const std::string& object, const std::string& top, const std::string& left);
+  void SelectRow(const std::vector<std::string>& objects);
+  void HideRow(const std::string& object);
   // The cell the colour box is bound to (empty when none).
   vcl::TEdit* ColorCell() const { return colorCell_.get(); }
 
-  // ---- the row builders, in the order the rows stand ---------------------------
-  void BuildFonRow();
-  void BuildBigFonRow();
-  void BuildSoundVideoRows();
-  void BuildPictureRows();
-  void BuildTextRows();
-  void BuildListRows();
-  void BuildTextWindowRows();
-  void BuildButtonRows();
-  void BuildShapeRows();
-  void BuildFrameRows();
-  void BuildCornerRows();
-
  private:
-  enum class DblClick { None, Colour, YesNo, Font, Figure, Position, FileName };
-  enum class Paint { Background, Letters };
   void RowSetUp();
   void AddObject(const std::string& kind);
-  // The controls of one row (the rows and columns of the form).
-  vcl::TLabel* MakeRowCaption(const std::string& obj, vcl::TColor colour, bool numbered);
-  vcl::TButton* MakeSpButton(const std::string& obj, const std::string& caption, const std::string& hint);
-  vcl::TEdit* MakeCell(const std::string& name, int column, int width, vcl::TColor background,
-                       const std::string& hint, DblClick dbl);
-  void CountCell() { ++RowEditCount; }
+  // The edited screen's rows drawn as the controls of the form, in order.
+  void DrawRows();
+  vcl::TLabel* MakeRowCaption(const Row& row);
+  vcl::TButton* MakeSpButton(const Row& row, const RowButton& button);
+  vcl::TEdit* MakeCell(const Row& row, const RowCell& cell);
   int Column(int k) const;
-  // A cell's text by the cell kinds' rules.
-  void ShowMeasure(vcl::TEdit& cell, const std::string& file, const std::string& division,
-                   const std::string& pixels, bool centre);
-  void ShowFontSize(vcl::TEdit& cell, const std::string& file, const std::string& key);
-  void ShowColour(vcl::TEdit& cell, const std::string& file, const std::string& key, const std::string& fallback,
-                  Paint paint);
-  void ShowRaw(vcl::TEdit& cell, const std::string& file, const std::string& key);
-  // The cells of the object rows.
-  void MeasureCell(const std::string& obj, const std::string& file, const std::string& m, bool positionDblClick);
-  void FontCells(const std::string& obj, const std::string& file);
-  void FlagCell(const std::string& obj, const std::string& file, const std::string& word, int column,
-                const std::string& hint);
-  std::string FileOf(const char* mainScreenName) const;
   std::string guard_;
   vcl::TRef<vcl::TEdit> colorCell_;
   // The text each counted cell showed when its row was built, in RowEdits' order.
@@ -162,15 +135,6 @@ extern TForm2* Form2;
 
 // The companion window activated last ("Form2", "Form4", "Form5", "Form6").
 extern std::string LastActiveForm;
-
-// The raw value of a key in a description file: the first line holding the
-// key (ignoring case), the text after the key's first occurrence up to the
-// next "#", blanks kept. Empty when the file or the line is missing.
-std::string RawValue(const std::string& fileName, const std::string& key);
-
-// The text shown for a division item: "/" divisor "*" multiplier, both as
-// written.
-std::string DivisionText(const std::string& fileName, const std::string& key);
 
 // The next shape figure of the figure cell's cycle.
 std::string NextFigure(const std::string& text);

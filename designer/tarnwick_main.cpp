@@ -43,13 +43,12 @@ std::string EditedScreen() { return Form2 && Form2->ButtonScreen ? Form2->Button
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 
 std::string DragObjectName(const std::string& componentName, const std::vector<screen::TextBlockInfo>& map) {
-  if (StartsWith(componentName, "text") && !Contains(componentName, "textwindow")) {
+  if (componentName.starts_with("text") && !Contains(componentName, "textwindow")) {
     const int k = vcl::StrToIntDef(componentName.substr(4), 0);
     int sum = 0;
     const std::size_t blocks = std::min<std::size_t>(map.size(), 50);
@@ -59,8 +58,8 @@ std::string DragObjectName(const std::string& componentName, const std::vector<s
     }
     return {};  // a label of no block: no row takes its place
   }
-  if (StartsWith(componentName, "Nazhimalka")) return screen::ReplaceAll("Nazhimalka", "button", componentName);
-  if (StartsWith(componentName, "URANazhimalka")) return screen::ReplaceAll("URANazhimalka", "button", componentName);
+  if (componentName.starts_with("Nazhimalka")) return screen::ReplaceAll("Nazhimalka", "button", componentName);
+  if (componentName.starts_with("URANazhimalka")) return screen::ReplaceAll("URANazhimalka", "button", componentName);
   return componentName;
 }
 
@@ -217,16 +216,8 @@ void TForm1::WritePlace(vcl::TControl& object) {
   if (!Form2) return;
   const std::string name = DragObjectName(object.Name(), TextLabelMap);
   if (name.empty()) return;
-  for (int i = 0; i < Form2->ComponentCount(); ++i) {
-    vcl::TComponent* c = Form2->Components(i);
-    auto* cell = dynamic_cast<vcl::TEdit*>(c);
-    if (!cell) continue;
-    if (c->Name() == name + "_top") cell->SetText(HundredthsCell(object.Top(), ClientHeight()));
-    if (c->Name() == name + "_left") {
-      cell->SetText(HundredthsCell(object.Left(), ClientWidth()));
-      break;
-    }
-  }
+  Form2->SetPlaceCells(name, HundredthsCell(object.Top(), ClientHeight()),
+                       HundredthsCell(object.Left(), ClientWidth()));
 }
 
 // ---- selecting --------------------------------------------------------------------
@@ -238,18 +229,15 @@ void TForm1::AnyControlClick(vcl::TObject* sender) {
   if (!Form2 || !Form2->Shape1) return;
   const std::string& name = control->Name();
   const std::string& hint = control->Hint();
+  // The object itself; a line label's text block, named by its hint; a
+  // pressed-picture button's row.
+  std::vector<std::string> objects{name};
+  if (hint.starts_with("text") && !Contains(hint, "window")) objects.push_back(screen::TrimSpaces(hint));
   std::string asButton;
-  if (StartsWith(name, "Nazhimalka")) asButton = screen::ReplaceAll("Nazhimalka", "button", name) + "_xxx";
-  else if (StartsWith(name, "URANazhimalka")) asButton = screen::ReplaceAll("URANazhimalka", "button", name) + "_xxx";
-  const bool lineLabel = StartsWith(hint, "text") && !Contains(hint, "window");
-  for (int i = 0; i < Form2->ComponentCount(); ++i) {
-    auto* label = dynamic_cast<vcl::TLabel*>(Form2->Components(i));
-    if (!label) continue;
-    const std::string& labelName = label->Name();
-    const bool hit = labelName == name + "_xxx" || (lineLabel && labelName == screen::TrimSpaces(hint) + "_xxx") ||
-                     (!asButton.empty() && StartsWith(labelName, "button") && labelName == asButton);
-    if (hit) Form2->Shape1->SetTop(label->Top());
-  }
+  if (name.starts_with("Nazhimalka")) asButton = screen::ReplaceAll("Nazhimalka", "button", name);
+  else if (name.starts_with("URANazhimalka")) asButton = screen::ReplaceAll("URANazhimalka", "button", name);
+  if (asButton.starts_with("button")) objects.push_back(asButton);
+  Form2->SelectRow(objects);
 }
 
 // ---- screen::BuilderHost -------------------------------------------------------------

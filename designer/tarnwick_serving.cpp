@@ -1,6 +1,6 @@
 #include "designer/tarnwick_serving.h"
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
@@ -21,8 +21,6 @@ const char kRemoveTheLine[] = ".  \xd1\xeb\xe5\xe4\xf3\xe5\xf2 \xf3\xe4\xe0\xeb\
 
 const char kNoSuchComponent[] = "no such object";
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 // The number of a word such as "button12": the word with every kind word
 // taken out, read as an integer (0 when it is not one).
 int NumberOf(const std::string& word, const std::string& kind) {
@@ -35,21 +33,21 @@ std::string ObjectToComponentName(const std::string& objectName, const std::stri
                                   const std::vector<screen::TextBlockInfo>& textLabelMap) {
   const std::string& w = objectName;
   if (w.empty()) return {};
-  if (StartsWith(w, "textwindow")) return w;
-  if (StartsWith(w, "text")) {
+  if (w.starts_with("textwindow")) return w;
+  if (w.starts_with("text")) {
     const int k = NumberOf(w, "text");
     if (k < 1 || k > static_cast<int>(textLabelMap.size())) return kNoSuchComponent;
     const screen::TextBlockInfo& block = textLabelMap[static_cast<std::size_t>(k - 1)];
     if (block.LabelCount == 0) return kEmptyText;
     return "text" + vcl::IntToStr(block.FirstLabel + 1);
   }
-  if (StartsWith(w, "picture") || StartsWith(w, "list")) return w;
-  if (StartsWith(w, "button")) {
+  if (w.starts_with("picture") || w.starts_with("list")) return w;
+  if (w.starts_with("button")) {
     const std::string number = vcl::IntToStr(NumberOf(w, "button"));
     return (screenCaption == kEditingMain ? "Nazhimalka" : "URANazhimalka") + number;
   }
-  if (StartsWith(w, "shape")) return w;
-  if (StartsWith(vcl::LowerCase(w), "video")) return "VideoWindow1";
+  if (w.starts_with("shape")) return w;
+  if (vcl::LowerCase(w).starts_with("video")) return "VideoWindow1";
   return kNoSuchComponent;
 }
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
+#include "platform/sysutils.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 
@@ -17,20 +18,11 @@ using screen::TextAfter;
 using screen::TextBefore;
 using screen::TrimSpaces;
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
-
-// The library's LowerCase: Latin letters only.
-std::string LowerLatin(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // A kind word followed by its number (picture3, textwindow12): the objects
 // whose flags are read only with a blank after their "#".
 bool IsNumberedObject(const std::string& object) {
   for (const char* kind : {"textwindow", "picture", "shape", "text", "list", "button"}) {
-    if (!StartsWith(object, kind)) continue;
+    if (!object.starts_with(kind)) continue;
     const std::string number = object.substr(std::strlen(kind));
     if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return true;
@@ -232,7 +224,7 @@ bool MakePlan(const std::string& o, const std::string& p, const std::string& v, 
   }
   plan.newItem = plan.itemWord + t;
   plan.starEnds = p != "text";  // a text window's initial text may hold "*"
-  plan.insertLine = (StartsWith(plan.key, "*") ? plan.key : "*" + plan.key) + t + "#" + (plan.flag ? " " : "");
+  plan.insertLine = (plan.key.starts_with("*") ? plan.key : "*" + plan.key) + t + "#" + (plan.flag ? " " : "");
 
   if (p == "name") {
     plan.placeMark = "*" + o + "*";  // in place of the object's first line
@@ -258,15 +250,15 @@ std::string PropertyFile(const std::string& taskFolder, const std::string& scree
                          const std::string& objectWord) {
   const std::string& o = objectWord;
   const char* name = nullptr;
-  if (StartsWith(o, "picture") || StartsWith(o, "shape") || StartsWith(o, "fon") || StartsWith(o, "sound") ||
-      StartsWith(o, "video") || StartsWith(o, "bigfon") || StartsWith(o, "frame") ||
+  if (o.starts_with("picture") || o.starts_with("shape") || o.starts_with("fon") || o.starts_with("sound") ||
+      o.starts_with("video") || o.starts_with("bigfon") || o.starts_with("frame") ||
       o.find("corner") != std::string::npos)
     name = "allbackpictures.txt";
-  else if (StartsWith(o, "textwindow"))
+  else if (o.starts_with("textwindow"))
     name = "alltextwindows.txt";
-  else if (StartsWith(o, "text") || StartsWith(o, "list"))
+  else if (o.starts_with("text") || o.starts_with("list"))
     name = "allbacktexts.txt";
-  else if (StartsWith(o, "button"))
+  else if (o.starts_with("button"))
     name = "allbuttons.txt";
   if (!name) return std::string();
   return MapFileToScreen(taskFolder + name, screenCaption);
@@ -274,7 +266,7 @@ std::string PropertyFile(const std::string& taskFolder, const std::string& scree
 
 std::string NormalizeYesNoCell(const std::string& cellName, const std::string& text) {
   const std::string p = TextAfter(cellName, "_");
-  const std::string answer = LowerLatin(TrimSpaces(text));
+  const std::string answer = vcl::LowerCase(TrimSpaces(text));
   if (SaysYesUnlessNo(p) && answer != "no") return "yes";
   if (SaysNoUnlessYes(p) && answer != "yes") return "no";
   return text;

@@ -6,31 +6,12 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "platform/cp1251.h"
-#include "platform/dispatch_private.h"
 #include "platform/qt_private.h"
 
 namespace vcl {
 
 // ---------------------------------------------------------------------------
-// Conversions
-
-// Straight to UTF-16, byte by byte: captions and list items are converted by
-// the thousand while a screen is built.
-QString ToQString(const std::string& cp1251) {
-  QString text(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (char ch : cp1251) *out++ = QChar(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
-  return text;
-}
-
-std::string FromQString(const QString& text) { return Utf8ToCp1251(text.toUtf8().toStdString()); }
-
-QColor ToQColor(TColor color) {
-  if (color == clNone) return QColor(Qt::transparent);
-  std::uint32_t rgb = ColorToRGB(color);
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
-}
+// Cursors
 
 Qt::CursorShape ToQtCursor(TCursor cursor) {
   switch (cursor) {
@@ -48,6 +29,15 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
 
 // ---------------------------------------------------------------------------
 // ClientWidget
+
+QWidget* SurfaceOf(const TControl* c) {
+  if (c->IsWindowed()) {
+    auto* w = static_cast<const TWinControl*>(c);
+    return w->Impl() ? w->Impl()->widget.data() : nullptr;
+  }
+  TWinControl* p = c->Parent();
+  return p && p->Impl() ? p->Impl()->client.data() : nullptr;
+}
 
 ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);

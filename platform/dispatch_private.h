@@ -1,25 +1,22 @@
-// Platform-private: the way input reaches controls. Event dispatch, mouse
-// capture, hit testing and drag and drop live in dispatch.cpp, below both the
-// controls and the forms: controls.cpp and forms.cpp call in here and never
-// into each other. What this layer needs of the forms (which window a press
-// activates, the windows front to back, the default exception handler) the
-// forms hand in through SetWindowHooks.
+// Platform-private: running event handlers, and the bookkeeping that input
+// shares with the controls and the forms. This layer sits below all of them
+// and knows controls only by name: what it needs of the forms (which window a
+// press activates, the windows front to back, the default exception handler)
+// the forms hand in through SetWindowHooks, and what the controls need of the
+// mouse input above them (mouse.cpp: capture, hit testing, drag and drop) it
+// hands in through SetInputHooks.
 #pragma once
-#include <QPoint>
 #include <QWidget>
 #include <exception>
 #include <functional>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/dispatch.h"
-
-class QMouseEvent;
-class QHelpEvent;
 
 namespace vcl {
 
-class ClientWidget;
+class TControl;
+class TWinControl;
 
 struct WindowHooks {
   // A mouse press on a control: its top-level window becomes the active one.
@@ -30,10 +27,15 @@ struct WindowHooks {
   void (*handleException)(TObject* sender, const std::exception& error) = nullptr;
 };
 void SetWindowHooks(const WindowHooks& hooks);
+const WindowHooks& CurrentWindowHooks();
 
-// The client widget a graphic control is painted on, or the widget of a
-// windowed control.
-QWidget* SurfaceOf(const TControl* control);
+struct InputHooks {
+  // Routes the mouse input of a widget to `control` (see HookWidget).
+  void (*hookWidget)(QWidget* widget, TWinControl* control) = nullptr;
+  // A control leaves its parent: it no longer holds the mouse.
+  void (*releaseCaptureOf)(const TControl* control) = nullptr;
+};
+void SetInputHooks(const InputHooks& hooks);
 
 // Marks a widget as the one behind `control` (nullptr: no longer).
 void TagWidget(QWidget* widget, TWinControl* control);
@@ -57,9 +59,6 @@ struct EventScope {
 // Runs a handler like Dispatch; false when it raised (and the error was shown),
 // so the caller abandons the rest of the event.
 bool DispatchChecked(TObject* sender, const std::function<void()>& handler);
-
-// The topmost control of this program's visible forms under a screen point.
-TControl* ControlAtGlobalPoint(const QPoint& global);
 
 // A control leaves its parent: it no longer holds the mouse.
 void ReleaseCaptureOf(const TControl* control);

@@ -658,7 +658,8 @@ void TForm::DoActivate() {
     probe::Timer timer(probe::Phase::Activation);
     if (h) Dispatch(this, [&] { h(this); });
   }
-  ProbeFormActivated(this);
+  ProbeFormActivated(Impl() ? Impl()->client.data() : nullptr, Name(), this == Application->MainForm(),
+                     [] { Application->Terminate(); });
 }
 
 bool TForm::DoClose() {

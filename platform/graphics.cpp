@@ -1,16 +1,17 @@
-#include "platform/graphics.h"
+#include "platform/graphics_private.h"
 
 #include <sys/stat.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 
+#include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/picture_cache_private.h"
 #include "platform/picture_decoders_private.h"
-#include "platform/qt_private.h"
 #include "platform/sysutils.h"
 
 namespace vcl {
@@ -84,6 +85,23 @@ void TFont::Assign(const TFont& other) {
   color_ = other.color_;
   style_ = other.style_;
   Changed();
+}
+
+// Straight to UTF-16, byte by byte: captions and list items are converted by
+// the thousand while a screen is built.
+QString ToQString(const std::string& cp1251) {
+  QString text(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (char ch : cp1251) *out++ = QChar(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string FromQString(const QString& text) { return Utf8ToCp1251(text.toUtf8().toStdString()); }
+
+QColor ToQColor(TColor color) {
+  if (color == clNone) return QColor(Qt::transparent);
+  std::uint32_t rgb = ColorToRGB(color);
+  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 QFont ToQFont(const TFont& font) {

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/bench_probe.h"
-#include "platform/forms.h"
 #include "platform/qt_private.h"
 
 namespace vcl {
@@ -17,7 +17,8 @@ namespace {
 
 class FirstPaintProbe : public QObject {
  public:
-  using QObject::QObject;
+  FirstPaintProbe(QObject* parent, std::function<void()> terminate)
+      : QObject(parent), terminate_(std::move(terminate)) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -25,7 +26,7 @@ class FirstPaintProbe : public QObject {
       fired_ = true;
       const auto paintStart = std::chrono::steady_clock::now();
       // Runs once this paint, the children's and the flush are all done.
-      QTimer::singleShot(0, [paintStart] {
+      QTimer::singleShot(0, [paintStart, terminate = terminate_] {
         const auto end = std::chrono::steady_clock::now();
         using probe::Phase;
         std::printf("phases lookups %.3f labels %.3f media %.3f activation %.3f paint %.3f peak %ld\n",
@@ -39,32 +40,33 @@ class FirstPaintProbe : public QObject {
         // then tells the most memory it has held.
         const int linger = qEnvironmentVariableIntValue("PELMORA_BENCH_LINGER_MS");
         if (linger <= 0) {
-          Application->Terminate();
+          terminate();
           return;
         }
-        QTimer::singleShot(linger, [] {
+        QTimer::singleShot(linger, [terminate] {
           std::printf("peak later %ld\n", probe::PeakMemoryKb());
           std::fflush(stdout);
-          Application->Terminate();
+          terminate();
         });
       });
     }
     return false;
   }
   bool fired_ = false;
+  std::function<void()> terminate_;
 };
 
 }  // namespace
 
-void ProbeFormActivated(TForm* form) {
+void ProbeFormActivated(QWidget* client, const std::string& formName, bool mainForm,
+                        const std::function<void()>& terminate) {
   static bool armed = false;
   if (armed || qEnvironmentVariableIsEmpty("PELMORA_BENCH_FIRST_PAINT")) return;
   const QString watched = qEnvironmentVariable("PELMORA_BENCH_FIRST_PAINT");
-  const bool match = watched == "1" ? form == Application->MainForm() : watched == ToQString(form->Name());
+  const bool match = watched == "1" ? mainForm : watched == ToQString(formName);
   if (!match) return;
   armed = true;
-  QWidget* client = form->Impl() ? form->Impl()->client.data() : nullptr;
-  if (client) client->installEventFilter(new FirstPaintProbe(client));
+  if (client) client->installEventFilter(new FirstPaintProbe(client, terminate));
 }
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
-// Platform-private: the Qt side of controls, forms and pictures. Only
-// platform/*.cpp include this header.
+// Platform-private: the Qt side of controls and forms (the pictures' and the
+// conversions' come with graphics_private.h). Only platform/*.cpp include
+// this header.
 //
 // Every windowed control is backed by one QWidget, held in its WinControlImpl.
 // A subclass that needs a widget of its own kind (a line edit, a list, a video
@@ -32,7 +33,7 @@
 
 #include "platform/controls.h"
 #include "platform/dispatch_private.h"
-#include "platform/graphics.h"
+#include "platform/graphics_private.h"
 
 namespace vcl {
 
@@ -60,25 +61,8 @@ struct PaintContext {
   QRect exposed;  // the part of rect to paint now (within rect)
 };
 
-struct TPicture::Impl {
-  QImage image;
-  QImage masked;  // the image with the bottom-left colour made transparent, built on demand
-  const QImage& Transparent();
-  // The picture repeated into a block of a few hundred pixels each way, so
-  // that a tiny tile fills a large area in a few dozen draws.
-  QImage tileBlock;
-  const QImage& TileBlock();
-  void Reset() {
-    masked = QImage();
-    tileBlock = QImage();
-  }
-};
-
-// Conversions where our cp1251 texts and TColor values meet Qt.
-QString ToQString(const std::string& cp1251);
-std::string FromQString(const QString& text);  // characters cp1251 lacks become "?"
-QColor ToQColor(TColor color);
-QFont ToQFont(const TFont& font);
+// Where the controls' cursors meet Qt (the texts', colours' and fonts'
+// conversions are the graphics' own, in graphics_private.h).
 Qt::CursorShape ToQtCursor(TCursor cursor);
 
 // The widget that paints a windowed control's background and its graphic
@@ -100,6 +84,10 @@ class ClientWidget : public QWidget {
 // The window that a message box or question belongs to: the main form's,
 // so that it stays over the program's windows; null without a main form.
 QWidget* ModalOwnerWidget();
+
+// The client widget a graphic control is painted on, or the widget of a
+// windowed control.
+QWidget* SurfaceOf(const TControl* control);
 
 // A message box through the modal hub (kind MessageBox).
 void ShowMessageBox(const std::string& caption, const std::string& text, bool error);

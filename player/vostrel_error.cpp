@@ -1,11 +1,11 @@
 #include "player/vostrel_error.h"
 
 #include "platform/sysutils.h"
-#include "player/vostrel_main.h"
 
 namespace player {
 
 TForm2* Form2 = nullptr;
+vcl::TForm* ErrorWindowOver = nullptr;
 bool FatalError = false;
 
 namespace {
@@ -21,9 +21,7 @@ TForm2::TForm2(vcl::TComponent* owner) : vcl::TForm(owner) {
   Font().SetName("Arial");
   Font().SetHeight(-33);
 
-  Label1 = new vcl::TLabel(this);
-  Label1->SetName("Label1");
-  Label1->SetParent(this);
+  Label1 = vcl::MakeControl<vcl::TLabel>(this, "Label1");
   Label1->Font().SetName("Arial");
   Label1->Font().SetHeight(-33);
   Label1->Font().SetStyle(vcl::fsBold);
@@ -41,11 +39,11 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormActivate(vcl::TObject*) {
-  if (Form1) {
-    SetWidth(Form1->Width() / 2);
-    SetLeft(Form1->Width() / 4);
-    SetHeight(Form1->Height() / 2);
-    SetTop(Form1->Height() / 4);
+  if (const vcl::TForm* main = ErrorWindowOver) {
+    SetWidth(main->Width() / 2);
+    SetLeft(main->Width() / 4);
+    SetHeight(main->Height() / 2);
+    SetTop(main->Height() / 4);
   }
   Label1->SetLeft(Width() / 10);
   Label1->SetWidth((Width() / 10) * 8);

@@ -21,6 +21,9 @@ class TForm2 : public vcl::TForm {
 };
 
 extern TForm2* Form2;
+// The window the error window lies over when it is activated: the main
+// window, which sets it while it exists (nullptr: none).
+extern vcl::TForm* ErrorWindowOver;
 extern bool FatalError;  // set by a fatal report
 
 // Shows "Can't find file  " + text in the error window and returns when it is

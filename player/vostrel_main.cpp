@@ -15,14 +15,6 @@
 
 namespace player {
 
-std::string WorkDir;
-bool StartOnClose = false;
-std::string StartProgramName;
-std::string StartProgramDir;
-int PauseTenths = 0;
-vcl::TRef<vcl::TControl> ClickedControl;
-std::string ObjectName;
-int ObjectIndex = 0;
 TForm1* Form1 = nullptr;
 
 int ProgramMain(int argc, char** argv) {
@@ -71,6 +63,7 @@ TForm1::TForm1(vcl::TComponent* owner) : screen::HostForm(owner, vcl::clBlack) {
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
   OnDestroy = [this](vcl::TObject* s) { FormDestroy(s); };
   player::Form1 = this;
+  player::ErrorWindowOver = this;
 }
 
 TForm1::~TForm1() {
@@ -79,6 +72,7 @@ TForm1::~TForm1() {
   BeginDestroy();
   DestroyComponents();
   if (player::Form1 == this) player::Form1 = nullptr;
+  if (player::ErrorWindowOver == this) player::ErrorWindowOver = nullptr;
 }
 
 void TForm1::FormCreate(vcl::TObject*) { OpenMedia(); }
@@ -119,18 +113,21 @@ void TForm1::Timer1Timer(vcl::TObject*) {
 // ---- screen::BuilderHost ---------------------------------------------------
 
 void TForm1::AttachHandlers(screen::ObjectKind kind, vcl::TControl& control, bool, bool pressedPictureExists) {
-  if (kind != screen::ObjectKind::Button && kind != screen::ObjectKind::UraButton) return;
-  control.OnClick = [this](vcl::TObject* s) { AllButtonsClick(s); };
-  if (!pressedPictureExists) return;
-  control.OnMouseDown = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
-    AllButtonsMouseDown(s, b, sh, x, y);
-  };
-  control.OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
-    AllButtonsMouseUp(s, b, sh, x, y);
-  };
+  const screen::PlayerHandlerSet set = screen::PlayerHandlers(kind, pressedPictureExists);
+  if (set.click) control.OnClick = [this](vcl::TObject* s) { AllButtonsClick(s); };
+  if (set.mouseDown)
+    control.OnMouseDown = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
+      AllButtonsMouseDown(s, b, sh, x, y);
+    };
+  if (set.mouseUp)
+    control.OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
+      AllButtonsMouseUp(s, b, sh, x, y);
+    };
 }
 
 void TForm1::ShowFileError(const std::string& text) { player::ShowFileError(text, false); }
+
+bool TForm1::EditCheck(vcl::TEdit& edit, const std::string& word) { return player::EditCheck(TaskFolder, edit, word); }
 
 bool TForm1::ClickRunning(const vcl::TControl& control) const {
   for (const vcl::TRef<vcl::TControl>& c : runningClicks_)

@@ -9,6 +9,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
+#include "player/vostrel_serv_serv.h"
 #include "screen/host_form.h"
 
 namespace player {
@@ -19,16 +20,9 @@ int ProgramMain(int argc, char** argv);
 
 // ---- globals of the main unit ----------------------------------------------
 // The task folder and the player's own file name are kept by the main window
-// as the builders' shared globals (Form1->TaskFolder, Form1->PlayerExeName).
-
-extern std::string WorkDir;           // the current directory at the start, with "/"
-extern bool StartOnClose;             // a "startprogram" asked for a program to be opened
-extern std::string StartProgramName;  // that program's file name
-extern std::string StartProgramDir;   // its folder with the separator, or empty
-extern int PauseTenths;               // the count of the last "pause"
-extern vcl::TRef<vcl::TControl> ClickedControl;  // the button whose click started last
-extern std::string ObjectName;        // the object word read last
-extern int ObjectIndex;               // its number less one
+// as the builders' shared globals (Form1->TaskFolder, Form1->PlayerExeName);
+// the globals that the action lines read and set live with their interpreter
+// (player/vostrel_serv_serv.h).
 
 // The player's main window: the host base form (measuring members, video
 // window, sound and video, button pictures, screen freeing) with the
@@ -60,7 +54,7 @@ class TForm1 : public screen::HostForm {
   void AllButtonsClick(vcl::TObject* sender);
 
   // True when the text typed into `edit` is one of the right answers stored
-  // for the object word `word` in "alltextwindows.txt".
+  // for the object word `word` in "alltextwindows.txt" (player::EditCheck).
   bool EditCheck(vcl::TEdit& edit, const std::string& word);
 
   // The description file that holds a button's pictures and click lines, and

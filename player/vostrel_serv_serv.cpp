@@ -7,12 +7,20 @@
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 #include "player/vostrel_error.h"
-#include "player/vostrel_main.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
 #include "screen/vostrel_serv_URA.h"
 
 namespace player {
+
+std::string WorkDir;
+bool StartOnClose = false;
+std::string StartProgramName;
+std::string StartProgramDir;
+int PauseTenths = 0;
+vcl::TRef<vcl::TControl> ClickedControl;
+std::string ObjectName;
+int ObjectIndex = 0;
 
 // ---- action lines ------------------------------------------------------------
 
@@ -42,8 +50,6 @@ ActionLine ParseActionLine(const std::string& line, const std::string& tag) {
 
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 const char* KindWord(WordKind kind) {
   switch (kind) {
     case WordKind::TextBlock: return "text";
@@ -72,11 +78,11 @@ std::string Argument(const std::string& action, std::size_t n) {
 bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
 
 // The main window still has a component of the control's name.
-bool OnForm(TForm1& form, const vcl::TControl* c) { return c && form.FindComponent(c->Name()) != nullptr; }
+bool OnForm(screen::HostForm& form, const vcl::TControl* c) { return c && form.FindComponent(c->Name()) != nullptr; }
 
 // The line labels of text block `textIndex` from place `first` of the block on.
 template <class F>
-void ForBlockLines(TForm1& form, int textIndex, int first, F&& f) {
+void ForBlockLines(screen::HostForm& form, int textIndex, int first, F&& f) {
   const auto& map = form.TextLabelMap;
   if (textIndex < 0 || textIndex >= static_cast<int>(map.size())) return;
   const screen::TextBlockInfo info = map[static_cast<std::size_t>(textIndex)];
@@ -95,7 +101,7 @@ std::string ColourOf(const std::string& lowered) {
   return colour;
 }
 
-void ApplyColour(TForm1& form, vcl::TControl* obj, int textIndex, WordKind kind, const std::string& colour,
+void ApplyColour(screen::HostForm& form, vcl::TControl* obj, int textIndex, WordKind kind, const std::string& colour,
                  bool font) {
   switch (kind) {
     case WordKind::TextWindow: {
@@ -132,13 +138,13 @@ void ApplyColour(TForm1& form, vcl::TControl* obj, int textIndex, WordKind kind,
 }  // namespace
 
 WordKind KindOfWord(const std::string& word) {
-  if (StartsWith(word, "textwindow")) return WordKind::TextWindow;
-  if (StartsWith(word, "text")) return WordKind::TextBlock;
-  if (StartsWith(word, "picture")) return WordKind::Picture;
-  if (StartsWith(word, "list")) return WordKind::List;
-  if (StartsWith(word, "button")) return WordKind::Button;
-  if (StartsWith(word, "shape")) return WordKind::Shape;
-  if (StartsWith(vcl::LowerCase(word), "video")) return WordKind::Video;
+  if (word.starts_with("textwindow")) return WordKind::TextWindow;
+  if (word.starts_with("text")) return WordKind::TextBlock;
+  if (word.starts_with("picture")) return WordKind::Picture;
+  if (word.starts_with("list")) return WordKind::List;
+  if (word.starts_with("button")) return WordKind::Button;
+  if (word.starts_with("shape")) return WordKind::Shape;
+  if (vcl::LowerCase(word).starts_with("video")) return WordKind::Video;
   return WordKind::None;
 }
 
@@ -148,7 +154,7 @@ int NumberOfWord(const std::string& word, WordKind kind) {
 
 // ---- the interpreter -----------------------------------------------------------
 
-vcl::TControl* GetActionObject(TForm1& form, const std::string& line, const std::string& marker,
+vcl::TControl* GetActionObject(screen::HostForm& form, const std::string& line, const std::string& marker,
                                const std::string& terminator) {
   ObjectName = SegmentText(line, marker, terminator);
   if (ObjectName.empty()) return nullptr;
@@ -176,7 +182,7 @@ vcl::TControl* GetActionObject(TForm1& form, const std::string& line, const std:
   }
 }
 
-bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const std::string& word,
+bool RunAction(screen::HostForm& form, vcl::TRef<vcl::TControl> obj, int textIndex, const std::string& word,
                const std::string& action) {
   bool good = true;
   // An object that was never built, or that the Ura screen has freed: the
@@ -256,7 +262,7 @@ bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const 
     // hold no right answer, so the check fails rather than reading something
     // that is not there.
     auto* edit = dynamic_cast<vcl::TEdit*>(obj.get());
-    if (!edit || !form.EditCheck(*edit, word)) good = false;
+    if (!edit || !EditCheck(form.TaskFolder, *edit, word)) good = false;
   }
   if (l == "victory") {
     form.Victory = true;
@@ -273,12 +279,12 @@ bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const 
 
 // ---- the answer check -------------------------------------------------------------
 
-bool TForm1::EditCheck(vcl::TEdit& edit, const std::string& word) {
+bool EditCheck(const std::string& taskFolder, const vcl::TEdit& edit, const std::string& word) {
   const std::string typed = screen::TrimSpaces(screen::NormalizeAnswer(edit.Text() + "#"));
   std::string key = word + "*rightanswer*" + typed;
   key = screen::ReplaceAll("* ", "*", key);
   key = screen::ReplaceAll(" #", "#", key);
-  return screen::CountLinesNormalized(TaskFolder + "alltextwindows.txt", key) > 0;
+  return screen::CountLinesNormalized(taskFolder + "alltextwindows.txt", key) > 0;
 }
 
 }  // namespace player

@@ -7,10 +7,23 @@
 
 #include "platform/classes.h"
 #include "platform/controls.h"
+#include "platform/stdctrls.h"
+#include "screen/host_form.h"
 
 namespace player {
 
-class TForm1;
+// ---- the interpreter's globals -----------------------------------------------
+// The main window sets the start folder and the clicked button, reads what a
+// "startprogram" asked for when it closes, and counts the pause down.
+
+extern std::string WorkDir;           // the current directory at the start, with "/"
+extern bool StartOnClose;             // a "startprogram" asked for a program to be opened
+extern std::string StartProgramName;  // that program's file name
+extern std::string StartProgramDir;   // its folder with the separator, or empty
+extern int PauseTenths;               // the count of the last "pause"
+extern vcl::TRef<vcl::TControl> ClickedControl;  // the button whose click started last
+extern std::string ObjectName;        // the object word read last
+extern int ObjectIndex;               // its number less one
 
 // ---- action lines ------------------------------------------------------------
 
@@ -49,13 +62,17 @@ int NumberOfWord(const std::string& word, WordKind kind);
 // Reads the object word between `marker` and `terminator` of `line` into
 // ObjectName (and, for a numbered kind, the number less one into ObjectIndex)
 // and returns the object it names in the tables of `form`, or nullptr.
-vcl::TControl* GetActionObject(TForm1& form, const std::string& line, const std::string& marker,
+vcl::TControl* GetActionObject(screen::HostForm& form, const std::string& line, const std::string& marker,
                                const std::string& terminator);
 
 // Carries out one trimmed action on `obj` (nullptr: none). `textIndex` is the
 // text block number less one when `word` names a text block. False only when
 // a "checktext" fails.
-bool RunAction(TForm1& form, vcl::TRef<vcl::TControl> obj, int textIndex, const std::string& word,
+bool RunAction(screen::HostForm& form, vcl::TRef<vcl::TControl> obj, int textIndex, const std::string& word,
                const std::string& action);
+
+// True when the text typed into `edit` is one of the right answers stored
+// for the object word `word` in the task folder's "alltextwindows.txt".
+bool EditCheck(const std::string& taskFolder, const vcl::TEdit& edit, const std::string& word);
 
 }  // namespace player

@@ -69,6 +69,14 @@ DesignerHandlerSet DesignerHandlers(ObjectKind kind, bool firstLineOfBlock) {
   return none;
 }
 
+PlayerHandlerSet PlayerHandlers(ObjectKind kind, bool pressedPictureExists) {
+  PlayerHandlerSet set;
+  if (kind != ObjectKind::Button && kind != ObjectKind::UraButton) return set;
+  set.click = true;
+  set.mouseDown = set.mouseUp = pressedPictureExists;
+  return set;
+}
+
 std::vector<vcl::TRef<vcl::TControl>> FreeScreen(BuilderHost& host,
                                                  const std::function<bool(const vcl::TControl&)>& keep) {
   vcl::TForm& form = host.Form1();

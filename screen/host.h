@@ -69,6 +69,15 @@ struct DesignerHandlerSet {
 };
 DesignerHandlerSet DesignerHandlers(ObjectKind kind, bool firstLineOfBlock);
 
+// The handlers the player attaches to a created object, by kind: only buttons
+// react, to a click, and to mouse down and up when a pressed picture exists.
+struct PlayerHandlerSet {
+  bool click = false;
+  bool mouseDown = false;
+  bool mouseUp = false;
+};
+PlayerHandlerSet PlayerHandlers(ObjectKind kind, bool pressedPictureExists);
+
 class BuilderHost {
  public:
   virtual ~BuilderHost() = default;

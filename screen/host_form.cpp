@@ -19,10 +19,7 @@ std::string TaskFolderFor(const std::string& workDir, const std::string& playerE
 }
 
 HostForm::HostForm(vcl::TComponent* owner, vcl::TColor videoWindowColour) : vcl::TForm(owner) {
-  imageServant_ = new vcl::TImage(this);
-  imageServant_->SetName("ImageServant");
-  imageServant_->SetParent(this);
-  imageServant_->SetVisible(false);
+  imageServant_ = vcl::MakeControl<vcl::TImage>(this, "ImageServant", false);
   imageServant_->SetAutoSize(true);
   imageServant_->SetTransparent(true);
 
@@ -38,10 +35,7 @@ HostForm::HostForm(vcl::TComponent* owner, vcl::TColor videoWindowColour) : vcl:
   filterGraph_ = new vcl::TFilterGraph(this);
   filterGraph_->SetName("FilterGraph1");
 
-  videoWindow_ = new vcl::TVideoWindow(this);
-  videoWindow_->SetName("VideoWindow1");
-  videoWindow_->SetParent(this);
-  videoWindow_->SetVisible(false);
+  videoWindow_ = vcl::MakeControl<vcl::TVideoWindow>(this, "VideoWindow1", false);
   videoWindow_->SetColor(videoWindowColour);
   videoWindow_->SetFilterGraph(filterGraph_);
 }

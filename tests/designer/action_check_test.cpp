@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "designer/tarnwick_serving.h"
 #include "platform/cp1251.h"
 #include "screen/vostrel_serv_URA.h"

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
+#include "support/crlf.h"
 #include "support/rename_fault.h"
 #include "support/scratch_folder.h"
 
@@ -26,11 +27,7 @@ using designer::kEditingVictory;
 const std::string kSep(81, '-');
 
 // Lines as a file holds them, each ended by CR LF.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+std::string Lines(const std::vector<std::string>& lines) { return testsupport::CrLfLines(lines); }
 
 // A task folder; the current directory is another folder, where the
 // rewrites put "timtim.tim".

@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/qt_private.h"
+#include "support/crlf.h"
 #include "support/scratch_folder.h"
 
 using namespace designer;
@@ -41,11 +42,7 @@ void SavePicture(const std::string& path, int w, int h) {
 }
 
 // A task folder's files, cp1251 lines ended by CR LF.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& l : lines) bytes += l + "\r\n";
-  return bytes;
-}
+std::string Lines(const std::vector<std::string>& lines) { return testsupport::CrLfLines(lines); }
 
 const std::vector<std::string> kMissingReports = {
     "Can't find file  allbackpictures.txt", "Can't find file  allbacktexts.txt", "Can't find file  allbuttons.txt",

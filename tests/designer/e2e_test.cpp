@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "designer/tarnwick_template.h"
+#include "support/crlf.h"
 #include "support/window_manager.h"
 #include "support/xserver.h"
 
@@ -111,8 +112,7 @@ TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
   EXPECT_GE(closed, 6);
   // Its rows were built from the background template, which went into the
   // missing background file; the texts file was made empty.
-  std::string expected;
-  for (const std::string& line : designer::BackgroundTemplateLines()) expected += line + "\r\n";
+  const std::string expected = testsupport::CrLfLines(designer::BackgroundTemplateLines());
   auto read = [&](const char* name) {
     std::ifstream in((work.path() + "/data_Pelmora/" + name).toStdString(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -19,6 +19,7 @@
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "support/crlf.h"
 #include "support/scratch_folder.h"
 
 namespace formulartest {
@@ -56,9 +57,9 @@ class Formular : public testing::Test {
 
   // Lines of a description file, given in UTF-8, stored as cp1251 with CR LF.
   void Write(const std::string& name, const std::vector<std::string>& lines) const {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += vcl::Utf8ToCp1251(line) + "\r\n";
-    scratch.Write("data_Pelmora/" + name, bytes);
+    std::vector<std::string> cp1251;
+    for (const std::string& line : lines) cp1251.push_back(vcl::Utf8ToCp1251(line));
+    scratch.Write("data_Pelmora/" + name, testsupport::CrLfLines(cp1251));
   }
   std::string Read(const std::string& name) const { return scratch.Read("data_Pelmora/" + name); }
   bool Exists(const std::string& name) const { return scratch.Exists("data_Pelmora/" + name); }

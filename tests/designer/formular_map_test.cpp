@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
 
 namespace {
 

@@ -5,17 +5,14 @@
 #include "designer/tarnwick_template.h"
 #include "formular_fixture.h"
 #include "platform/graphics.h"
+#include "support/crlf.h"
 
 namespace {
 
 using formulartest::Formular;
 constexpr const char* kCopy = "...   double click to copy or delete";
 
-std::string TemplateBytes() {
-  std::string bytes;
-  for (const std::string& line : designer::BackgroundTemplateLines()) bytes += line + "\r\n";
-  return bytes;
-}
+std::string TemplateBytes() { return testsupport::CrLfLines(designer::BackgroundTemplateLines()); }
 
 TEST_F(Formular, PlacementAndHeaderColumnsFollowTheDesignScreen) {
   Open(1600, 900);

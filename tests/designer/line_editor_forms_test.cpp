@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "screen/description.h"
+#include "support/crlf.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -49,9 +50,7 @@ class EditorWindows : public ::testing::Test {
   }
   std::string Folder() const { return vcl::Utf8ToCp1251(task.Path()) + "/"; }
   void Write(const std::string& name, const Lines& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    task.Write(name, bytes);
+    task.Write(name, testsupport::CrLfLines(lines));
   }
   std::string Read(const std::string& name) const { return task.Read(name); }
   // The special button of the object's row, pressed on another window.

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "designer/tarnwick_enterringtext.h"
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
+#include "designer/tarnwick_editorlines.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
 #include "platform/sysutils.h"
+#include "support/crlf.h"
 #include "support/rename_fault.h"
 #include "support/scratch_folder.h"
 
@@ -31,9 +32,7 @@ class EditorLines : public ::testing::Test {
   void SetUp() override { work.EnterAsCurrentDir(); }
   std::string Folder() const { return vcl::Utf8ToCp1251(task.Path()) + "/"; }
   void Write(const std::string& name, const Lines& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    task.Write(name, bytes);
+    task.Write(name, testsupport::CrLfLines(lines));
   }
   Lines Read(const std::string& name) const {
     Lines lines;

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <map>
 
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_editedscreen.h"
+#include "designer/tarnwick_rows.h"
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
+#include "screen/Stroki_functions.h"
+#include "support/crlf.h"
 #include "support/rename_fault.h"
-#include "support/row_cells.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -21,10 +23,12 @@ using designer::WriteBackCell;
 using designer::WriteBackCells;
 
 // Lines as the designer writes them: CR LF after each.
-std::string L(std::initializer_list<std::string> lines) {
-  std::string s;
-  for (const std::string& line : lines) s += line + "\r\n";
-  return s;
+std::string L(std::initializer_list<std::string> lines) { return testsupport::CrLfLines(lines); }
+
+// Every cell of the edited screen's rows as the fill-in form shows them
+// untouched.
+std::vector<PropertyCell> RowCells(const std::string& folder, const std::string& screen) {
+  return designer::PropertyCellsOf(designer::BuildScreenRows({folder, screen, 1216, 1280}));
 }
 
 // A task folder and, as the current directory, another folder where the
@@ -308,14 +312,14 @@ TEST_F(WriteBack, SecondWriteBackChangesNoByte) {
   WriteRealisticTask(task);
   for (const char* screen : {designer::kEditingMain, designer::kEditingVictory, designer::kEditingLost}) {
     SCOPED_TRACE(screen);
-    std::vector<PropertyCell> cells = rowcells::RowCells(Folder(), screen);
+    std::vector<PropertyCell> cells = RowCells(Folder(), screen);
     ASSERT_GT(cells.size(), 20u);
     WriteBackCells(Folder(), screen, cells);  // inserts what was missing
     const auto first = Files();
     // Again with the same cells, and with the cells the rebuilt rows show.
     WriteBackCells(Folder(), screen, cells);
     EXPECT_EQ(Files(), first);
-    std::vector<PropertyCell> rebuilt = rowcells::RowCells(Folder(), screen);
+    std::vector<PropertyCell> rebuilt = RowCells(Folder(), screen);
     WriteBackCells(Folder(), screen, rebuilt);
     EXPECT_EQ(Files(), first);
     EXPECT_FALSE(work.Exists("timtim.tim"));
@@ -324,7 +328,7 @@ TEST_F(WriteBack, SecondWriteBackChangesNoByte) {
 
 TEST_F(WriteBack, EveryObjectMovedThenStable) {
   WriteRealisticTask(task);
-  std::vector<PropertyCell> cells = rowcells::RowCells(Folder(), designer::kEditingMain);
+  std::vector<PropertyCell> cells = RowCells(Folder(), designer::kEditingMain);
   for (PropertyCell& c : cells) {
     const std::string p = screen::TextAfter(c.name, "_");
     if (p == "top") c.text = "/100*37";
@@ -336,7 +340,7 @@ TEST_F(WriteBack, EveryObjectMovedThenStable) {
   EXPECT_NE(pics.find("*picture2*leftinpixels*15# *picture2*leftindivision*100#12#"), std::string::npos);
   EXPECT_NE(pics.find("*videoscreen*leftindivision*100#12#"), std::string::npos);
   EXPECT_NE(task.Read("allbuttons.txt").find("*button2*leftindivision*100#12#"), std::string::npos);
-  std::vector<PropertyCell> rebuilt = rowcells::RowCells(Folder(), designer::kEditingMain);
+  std::vector<PropertyCell> rebuilt = RowCells(Folder(), designer::kEditingMain);
   for (const PropertyCell& c : rebuilt) {
     const std::string p = screen::TextAfter(c.name, "_");
     if (p == "top" || p == "left") {

@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "support/media_files.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
 #include "player/vostrel_error.h"
 #include "player/vostrel_main.h"
+#include "support/crlf.h"
+#include "support/media_files.h"
 #include "support/scratch_folder.h"
 
 namespace playertest {
@@ -93,9 +94,7 @@ class PlayerTest : public ::testing::Test {
   std::string Task() const { return scratch / "data_Quiz"; }
   // A file of the task folder, written as given (cp1251), lines ended by CR LF.
   void Write(const std::string& name, const std::vector<std::string>& lines) const {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    scratch.Write("data_Quiz/" + name, bytes);
+    scratch.Write("data_Quiz/" + name, testsupport::CrLfLines(lines));
   }
   void Picture(const std::string& name, int w, int h, Qt::GlobalColor colour = Qt::red) const {
     QImage img(w, h, QImage::Format_RGB32);

@@ -157,6 +157,28 @@ TEST(DesignerHandlers, PerKind) {
   }
 }
 
+TEST(PlayerHandlers, OnlyButtonsReactAndPressOnlyWithAPressedPicture) {
+  struct Case {
+    K kind;
+    bool pressed;
+    screen::PlayerHandlerSet expected;  // click, mouse down, mouse up
+  };
+  const screen::PlayerHandlerSet none{}, click{true, false, false}, press{true, true, true};
+  const Case cases[] = {
+      {K::Button, false, click},   {K::Button, true, press},       {K::UraButton, false, click},
+      {K::UraButton, true, press}, {K::Picture, true, none},       {K::TextLine, true, none},
+      {K::List, false, none},      {K::TextWindow, false, none},   {K::Shape, false, none},
+      {K::FonTile, false, none},   {K::UraPicture, true, none},    {K::UraTextLine, false, none},
+  };
+  for (const Case& c : cases) {
+    const screen::PlayerHandlerSet h = screen::PlayerHandlers(c.kind, c.pressed);
+    const int kind = static_cast<int>(c.kind);
+    EXPECT_EQ(h.click, c.expected.click) << kind << " " << c.pressed;
+    EXPECT_EQ(h.mouseDown, c.expected.mouseDown) << kind << " " << c.pressed;
+    EXPECT_EQ(h.mouseUp, c.expected.mouseUp) << kind << " " << c.pressed;
+  }
+}
+
 // The designer names its Ura screen; a flag, such as the player's victory
 // flag, reaches neither entry.
 template <class Choice>

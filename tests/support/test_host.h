@@ -24,6 +24,7 @@
 #include "platform/video.h"
 #include "screen/host.h"
 #include "screen/host_form.h"
+#include "tests/support/crlf.h"
 
 namespace testsupport {
 
@@ -38,9 +39,7 @@ class TaskDir {
   std::string File(const std::string& name) const { return Path() + name; }
 
   void Write(const std::string& name, const std::vector<std::string>& lines) const {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    WriteRaw(name, bytes);
+    WriteRaw(name, CrLfLines(lines));
   }
   void WriteRaw(const std::string& name, const std::string& bytes) const {
     QFile f(QString::fromStdString(File(name)));
@@ -160,8 +159,8 @@ class TestHost : public screen::HostForm {
            (h.mouseDown ? kMouseDown : 0u) | (h.click ? kClick : 0u);
   }
   static unsigned PlayerHandlers(screen::ObjectKind kind, bool pressedPictureExists) {
-    if (kind != screen::ObjectKind::Button && kind != screen::ObjectKind::UraButton) return 0;
-    return kClick | (pressedPictureExists ? kMouseDown | kMouseUp : 0u);
+    const screen::PlayerHandlerSet h = screen::PlayerHandlers(kind, pressedPictureExists);
+    return (h.click ? kClick : 0u) | (h.mouseDown ? kMouseDown : 0u) | (h.mouseUp ? kMouseUp : 0u);
   }
 
   // Frees every control of the main window but the measuring image, the
