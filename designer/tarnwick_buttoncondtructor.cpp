@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/tarnwick_enterringtext.h"
+#include "designer/tarnwick_windows.h"
 #include "platform/cp1251.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -14,6 +15,8 @@ namespace designer {
 std::string ChoiceButtonsGuard;
 std::string ConstructorGuard;
 TForm6* Form6 = nullptr;
+
+vcl::TForm* ConstructorWindow() { return Form6; }
 
 namespace {
 

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "designer/tarnwick_buttonacts.h"
-#include "designer/tarnwick_buttoncondtructor.h"
-#include "designer/tarnwick_formular.h"
-#include "designer/tarnwick_main.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
@@ -84,7 +81,7 @@ TForm4::~TForm4() {
 
 std::string TForm4::TaskFolder() const {
   if (TaskFolderSource) return TaskFolderSource();
-  return Form1 ? Form1->TaskFolder : std::string();
+  return DesignTaskFolder();
 }
 
 std::string TForm4::ScreenCaption() const { return ScreenCaptionSource ? ScreenCaptionSource() : EditedScreen(); }
@@ -113,8 +110,8 @@ void TForm4::FormActivate(vcl::TObject*) {
                     LinesFileFor(TaskFolder(), ScreenCaption(), o) == loadedFile_;
   if (!same) {
     // The examples and the constructor were open for the previous object.
-    if (Form5 && Form5->Visible()) Form5->Close();
-    if (Form6 && Form6->Visible()) Form6->Close();
+    for (vcl::TForm* companion : {ExamplesWindow(), ConstructorWindow()})
+      if (companion && companion->Visible()) companion->Close();
     loadedObject_.clear();
     loadedFile_.clear();
     Memo1->Lines().Clear();
@@ -168,18 +165,18 @@ void TForm4::Button1Click(vcl::TObject*) {
 }
 
 void TForm4::ButtonExamplesClick(vcl::TObject*) {
-  if (Form5) Form5->Show();
+  if (vcl::TForm* examples = ExamplesWindow()) examples->Show();
 }
 
 void TForm4::ButtonButConstructorClick(vcl::TObject*) {
-  if (Form6) Form6->Show();
+  if (vcl::TForm* constructor = ConstructorWindow()) constructor->Show();
 }
 
 void TForm4::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   loadedObject_.clear();
   loadedFile_.clear();
-  if (Form5) Form5->Close();
-  if (Form6) Form6->Close();
+  for (vcl::TForm* companion : {ExamplesWindow(), ConstructorWindow()})
+    if (companion) companion->Close();
 }
 
 }  // namespace designer
