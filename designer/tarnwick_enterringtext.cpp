@@ -50,9 +50,7 @@ TForm4::TForm4(vcl::TComponent* owner) : vcl::TForm(owner) {
   Label5 = MakeLabel(this, "Label5", true);
   for (vcl::TLabel* label : {Label2, Label3, Label4, Label5}) label->SetLeft(kMargin);
   Label2->SetTop(24);
-  Memo1 = new vcl::TMemo(this);
-  Memo1->SetName("Memo1");
-  Memo1->SetParent(this);
+  Memo1 = vcl::MakeControl<vcl::TMemo>(this, "Memo1");
   Button1 = MakeButton(this, "Button1", "WRITE", true);
   Button1->SetHint("WRITE INTO the TEXT FILE");
   Button1->SetShowHint(true);
