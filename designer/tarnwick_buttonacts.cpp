@@ -1,7 +1,7 @@
 #include "designer/tarnwick_buttonacts.h"
 
 #include "designer/tarnwick_enterringtext.h"
-#include "designer/tarnwick_main.h"
+#include "designer/tarnwick_windows.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
 #include "screen/description.h"
@@ -10,6 +10,8 @@ namespace designer {
 
 std::string HintsGuard;
 TForm5* Form5 = nullptr;
+
+vcl::TForm* ExamplesWindow() { return Form5; }
 
 namespace {
 
@@ -48,7 +50,7 @@ TForm5::~TForm5() {
 
 std::string TForm5::TaskFolder() const {
   if (TaskFolderSource) return TaskFolderSource();
-  return Form1 ? Form1->TaskFolder : std::string();
+  return DesignTaskFolder();
 }
 
 void TForm5::FormActivate(vcl::TObject*) {

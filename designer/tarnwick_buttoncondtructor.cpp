@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/tarnwick_enterringtext.h"
+#include "designer/tarnwick_windows.h"
 #include "platform/cp1251.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -14,6 +15,8 @@ namespace designer {
 std::string ChoiceButtonsGuard;
 std::string ConstructorGuard;
 TForm6* Form6 = nullptr;
+
+vcl::TForm* ConstructorWindow() { return Form6; }
 
 namespace {
 
@@ -291,23 +294,14 @@ TForm6::TForm6(vcl::TComponent* owner) : vcl::TForm(owner) {
   LabelEdit1 = MakeLabel(this, "LabelEdit1", "", false);
   LabelEdit1->SetBounds(kMargin, 200, 400, 17);
   LabelEdit1->SetWordWrap(true);
-  Edit1 = new vcl::TEdit(this);
-  Edit1->SetName("Edit1");
-  Edit1->SetParent(this);
+  Edit1 = vcl::MakeControl<vcl::TEdit>(this, "Edit1", false);
   Edit1->SetBounds(kMargin, 224, 300, 21);
-  Edit1->SetVisible(false);
   ButtonEdit1 = MakeButton(this, "ButtonEdit1", "OK", false);
-  ColorBox1 = new vcl::TColorBox(this);
-  ColorBox1->SetName("ColorBox1");
-  ColorBox1->SetParent(this);
+  ColorBox1 = vcl::MakeControl<vcl::TColorBox>(this, "ColorBox1", false);
   ColorBox1->SetBounds(kMargin, 256, 200, 22);
-  ColorBox1->SetVisible(false);
   PlaceOkBesideEdit();
 
-  Shape1 = new vcl::TShape(this);
-  Shape1->SetName("Shape1");
-  Shape1->SetParent(this);
-  Shape1->SetVisible(false);
+  Shape1 = vcl::MakeControl<vcl::TShape>(this, "Shape1", false);
 
   ButtonResult = MakeButton(this, "ButtonResult", Cp("ДЕЙСТВИЕ ГОТОВО"), true);
   ButtonResult->SetWidth(160);

@@ -1,8 +1,7 @@
 #include "designer/tarnwick_copydelete_form.h"
 
 #include "designer/tarnwick_copydelete.h"
-#include "designer/tarnwick_formular.h"
-#include "designer/tarnwick_main.h"
+#include "designer/tarnwick_windows.h"
 
 namespace designer {
 
@@ -63,7 +62,7 @@ TForm3::~TForm3() {
 
 std::string TForm3::TaskFolder() const {
   if (TaskFolderSource) return TaskFolderSource();
-  return Form1 ? Form1->TaskFolder : std::string();
+  return DesignTaskFolder();
 }
 
 std::string TForm3::ScreenCaption() const { return ScreenCaptionSource ? ScreenCaptionSource() : EditedScreen(); }
@@ -90,7 +89,7 @@ void TForm3::DeletingObject(vcl::TObject*) {
   DeleteObjectLines(TaskFolder(), ScreenCaption(), o);
   // The row goes at once: caption, cells and special button. "Renew" skips
   // hidden cells, so nothing of the object is written back.
-  if (Form2) Form2->HideRow(o);
+  HideFillInRow(o);
   Close();
 }
 

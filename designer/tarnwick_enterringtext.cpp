@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "designer/tarnwick_buttonacts.h"
-#include "designer/tarnwick_buttoncondtructor.h"
-#include "designer/tarnwick_formular.h"
-#include "designer/tarnwick_main.h"
+#include "designer/tarnwick_editedscreen.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/sysutils.h"
@@ -53,9 +50,7 @@ TForm4::TForm4(vcl::TComponent* owner) : vcl::TForm(owner) {
   Label5 = MakeLabel(this, "Label5", true);
   for (vcl::TLabel* label : {Label2, Label3, Label4, Label5}) label->SetLeft(kMargin);
   Label2->SetTop(24);
-  Memo1 = new vcl::TMemo(this);
-  Memo1->SetName("Memo1");
-  Memo1->SetParent(this);
+  Memo1 = vcl::MakeControl<vcl::TMemo>(this, "Memo1");
   Button1 = MakeButton(this, "Button1", "WRITE", true);
   Button1->SetHint("WRITE INTO the TEXT FILE");
   Button1->SetShowHint(true);
@@ -84,7 +79,7 @@ TForm4::~TForm4() {
 
 std::string TForm4::TaskFolder() const {
   if (TaskFolderSource) return TaskFolderSource();
-  return Form1 ? Form1->TaskFolder : std::string();
+  return DesignTaskFolder();
 }
 
 std::string TForm4::ScreenCaption() const { return ScreenCaptionSource ? ScreenCaptionSource() : EditedScreen(); }
@@ -113,8 +108,8 @@ void TForm4::FormActivate(vcl::TObject*) {
                     LinesFileFor(TaskFolder(), ScreenCaption(), o) == loadedFile_;
   if (!same) {
     // The examples and the constructor were open for the previous object.
-    if (Form5 && Form5->Visible()) Form5->Close();
-    if (Form6 && Form6->Visible()) Form6->Close();
+    for (vcl::TForm* companion : {ExamplesWindow(), ConstructorWindow()})
+      if (companion && companion->Visible()) companion->Close();
     loadedObject_.clear();
     loadedFile_.clear();
     Memo1->Lines().Clear();
@@ -168,18 +163,18 @@ void TForm4::Button1Click(vcl::TObject*) {
 }
 
 void TForm4::ButtonExamplesClick(vcl::TObject*) {
-  if (Form5) Form5->Show();
+  if (vcl::TForm* examples = ExamplesWindow()) examples->Show();
 }
 
 void TForm4::ButtonButConstructorClick(vcl::TObject*) {
-  if (Form6) Form6->Show();
+  if (vcl::TForm* constructor = ConstructorWindow()) constructor->Show();
 }
 
 void TForm4::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   loadedObject_.clear();
   loadedFile_.clear();
-  if (Form5) Form5->Close();
-  if (Form6) Form6->Close();
+  for (vcl::TForm* companion : {ExamplesWindow(), ConstructorWindow()})
+    if (companion) companion->Close();
 }
 
 }  // namespace designer

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "designer/tarnwick_editorlines.h"
-#include "designer/tarnwick_formular.h"
+#include "designer/tarnwick_windows.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
 
 namespace designer {
 
-// `LastActiveForm` (tarnwick_formular.h): the companion activated last.
+// `LastActiveForm` (tarnwick_windows.h): the companion activated last.
 // The full path of the description file being edited, set at each set-up.
 extern std::string LinesFile;
 

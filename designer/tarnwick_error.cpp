@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "designer/tarnwick_main.h"
+#include "designer/tarnwick_windows.h"
 #include "platform/cp1251.h"
 #include "screen/Stroki_functions.h"
 
@@ -62,11 +62,11 @@ TForm7::~TForm7() {
 }
 
 void TForm7::FormActivate(vcl::TObject*) {
-  if (Form1) {
-    SetWidth((Form1->Width() / 4) * 3);
-    SetLeft(Form1->Width() / 8);
-    SetHeight(Form1->Height() / 2);
-    SetTop(Form1->Height() / 10);
+  if (const screen::HostForm* designScreen = DesignScreen()) {
+    SetWidth((designScreen->Width() / 4) * 3);
+    SetLeft(designScreen->Width() / 8);
+    SetHeight(designScreen->Height() / 2);
+    SetTop(designScreen->Height() / 10);
   }
   Label1->SetLeft(Width() / 18);
   Label1->SetWidth((Width() / 18) * 16);
@@ -87,7 +87,7 @@ void TForm7::FormActivate(vcl::TObject*) {
 
   const std::string message = Label1->Caption();
   if (Contains(message, kFolderCreated)) {
-    Label1->SetCaption(kFolderCreatedNotice + (Form1 ? Form1->TaskFolder : std::string()));
+    Label1->SetCaption(kFolderCreatedNotice + DesignTaskFolder());
     Button1->SetVisible(true);
   } else if (Contains(message, kFolderNotCreated)) {
     // The folder could not be made: say so, with the path and the reason,
@@ -112,7 +112,8 @@ void TForm7::TakeChosenFolder() {
   // Only the task folder changes: the current directory stays WorkDir, where
   // the temporary file and the result file belong.
   const std::string entry = DirectoryListBox1->SelectedFolder();
-  if (!entry.empty() && Form1) Form1->TaskFolder = WorkDir + entry + "/";
+  screen::HostForm* designScreen = DesignScreen();
+  if (!entry.empty() && designScreen) designScreen->TaskFolder = WorkDir + entry + "/";
   DirectoryListBox1->SetVisible(false);
   Button2->SetVisible(false);
   Close();

@@ -8,7 +8,6 @@
 #include "designer/tarnwick_copydelete_form.h"
 #include "designer/tarnwick_enterringtext.h"
 #include "designer/tarnwick_error.h"
-#include "designer/tarnwick_main.h"
 #include "designer/tarnwick_serving.h"
 #include "designer/tarnwick_writeback.h"
 #include "platform/bass.h"
@@ -23,6 +22,12 @@ namespace designer {
 
 TForm2* Form2 = nullptr;
 std::string LastActiveForm;
+
+std::string EditedScreen() { return Form2 && Form2->ButtonScreen ? Form2->ButtonScreen->Caption() : kEditingMain; }
+
+void HideFillInRow(const std::string& object) {
+  if (Form2) Form2->HideRow(object);
+}
 
 namespace {
 
@@ -125,9 +130,10 @@ std::string TForm2::MapFileToScreen(const std::string& path) const {
 // ---- placement and the first activation -----------------------------------------
 
 void TForm2::FormShow(vcl::TObject*) {
-  if (!Form1) return;
-  const int clientWidth = Form1->ClientWidth();
-  const int outerHeight = Form1->Height();
+  const screen::HostForm* designScreen = DesignScreen();
+  if (!designScreen) return;
+  const int clientWidth = designScreen->ClientWidth();
+  const int outerHeight = designScreen->Height();
   SetWidth(screen::RoundHalfEven(static_cast<long double>(clientWidth) / 100 * 95));
   SetHeight(screen::RoundHalfEven(static_cast<long double>(outerHeight) / 100 * 40));
   FillInFormSize = {Width(), Height()};
@@ -229,16 +235,16 @@ void TForm2::WriteBackProperties() {
       if (cells[i].visible && RowEdits[i]->Text() != cells[i].text) RowEdits[i]->SetText(cells[i].text);
   };
   try {
-    WriteBackCells(Form1 ? Form1->TaskFolder : std::string(), ButtonScreen->Caption(), cells);
+    WriteBackCells(DesignTaskFolder(), ButtonScreen->Caption(), cells);
   } catch (...) {
     showStored();
     throw;
   }
   showStored();
-  if (!Form1) return;
-  Form1->FreeScreen();
-  DesignState = kDoItAgain;
-  Form1->FormActivate(Form1);
+  screen::HostForm* designScreen = DesignScreen();
+  if (!designScreen) return;
+  designScreen->FreeScreen();
+  BuildDesignScreenAgain();
 }
 
 void TForm2::ButtonScreenClick(vcl::TObject*) {
@@ -247,21 +253,20 @@ void TForm2::ButtonScreenClick(vcl::TObject*) {
   if (!StoreChangesBeforeLeaving()) return;
   // The action check of the screen being left, under its caption still; its
   // messages do not stop the switch.
-  if (Form1)
-    CheckButtonActionObjects(Form1->TaskFolder, ButtonScreen->Caption(), Form1->TextLabelMap, *Form1,
-                             [](const std::string& text) { designer::ShowFileError(text); });
+  if (screen::HostForm* designScreen = DesignScreen())
+    CheckButtonActionObjects(designScreen->TaskFolder, ButtonScreen->Caption(), designScreen->TextLabelMap,
+                             *designScreen, [](const std::string& text) { designer::ShowFileError(text); });
   const std::string caption = ButtonScreen->Caption();
   if (caption == kEditingMain) ButtonScreen->SetCaption(kEditingVictory);
   else if (caption == kEditingVictory) ButtonScreen->SetCaption(kEditingLost);
   else ButtonScreen->SetCaption(kEditingMain);
   const screen::BuildSnapshot snapshot;  // the new screen and its rows
-  if (Form1) {
-    Form1->FreeScreen();
-    Form1->VideoWindow1().SetVisible(false);
+  if (screen::HostForm* designScreen = DesignScreen()) {
+    designScreen->FreeScreen();
+    designScreen->VideoWindow1().SetVisible(false);
     // Stopped, not freed: the next sound frees it.
-    vcl::BASS_ChannelStop(Form1->SoundStream);
-    DesignState = kDoItAgain;
-    Form1->FormActivate(Form1);
+    vcl::BASS_ChannelStop(designScreen->SoundStream);
+    BuildDesignScreenAgain();
   }
   RebuildRows();
 }
@@ -278,8 +283,8 @@ void TForm2::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 void TForm2::AddObject(const std::string& kind) {
   // The new object's lines go into the edited screen's file; its row comes
   // with the next "Renew" or screen switch.
-  if (!Form1) return;
-  const std::string message = AddObjectFromTemplate(Form1->TaskFolder, ButtonScreen->Caption(), kind,
+  if (!DesignScreen()) return;
+  const std::string message = AddObjectFromTemplate(DesignTaskFolder(), ButtonScreen->Caption(), kind,
                                                     [](const std::string& text) { designer::ShowFileError(text); });
   // Shown once the error window of a missing template has been closed.
   if (Form3) Form3->ShowAsMessageBox(message);

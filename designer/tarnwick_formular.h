@@ -8,6 +8,7 @@
 
 #include "designer/tarnwick_editedscreen.h"
 #include "designer/tarnwick_rows.h"
+#include "designer/tarnwick_windows.h"
 #include "designer/tarnwick_writeback.h"
 #include "platform/colorbox.h"
 #include "platform/extctrls.h"
@@ -133,8 +134,7 @@ class TForm2 : public vcl::TForm {
 
 extern TForm2* Form2;
 
-// The companion window activated last ("Form2", "Form4", "Form5", "Form6").
-extern std::string LastActiveForm;
+// LastActiveForm (designer/tarnwick_windows.h): the companion activated last.
 
 // The next shape figure of the figure cell's cycle.
 std::string NextFigure(const std::string& text);

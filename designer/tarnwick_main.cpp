@@ -39,7 +39,13 @@ int ProgramMain(int argc, char** argv) {
   return 0;
 }
 
-std::string EditedScreen() { return Form2 && Form2->ButtonScreen ? Form2->ButtonScreen->Caption() : kEditingMain; }
+screen::HostForm* DesignScreen() { return Form1; }
+
+void BuildDesignScreenAgain() {
+  if (!Form1) return;
+  DesignState = kDoItAgain;
+  Form1->FormActivate(Form1);
+}
 
 namespace {
 

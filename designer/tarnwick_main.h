@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "designer/tarnwick_windows.h"
 #include "platform/classes.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
@@ -22,7 +23,8 @@ int ProgramMain(int argc, char** argv);
 // file name are kept by the design screen as the builders' shared globals
 // (Form1->TaskFolder, Form1->PlayerExeName, ...).
 
-extern std::string WorkDir;      // the current directory at the first activation, with "/"
+// WorkDir, which the error window reads too, is declared with what the
+// windows ask of each other (designer/tarnwick_windows.h).
 extern std::string DesignState;  // "", "weareingame" or "must do it again"
 extern int GrabX, GrabY;         // where the mouse took hold of the dragged object
 
@@ -74,9 +76,6 @@ class TForm1 : public screen::HostForm {
 };
 
 extern TForm1* Form1;
-
-// The caption of the fill-in form's screen button: which screen is edited.
-std::string EditedScreen();
 
 // The object name whose cells take a dragged object's place: a line label
 // becomes its block ("text" + block), a button "button" + its number; any

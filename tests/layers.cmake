@@ -54,13 +54,7 @@ endforeach()
 # without a source of its own (qt_private.h) only gathers what the sources
 # that include it share: including it includes what it includes. No file may reach itself
 # through its includes, and no unit may include a unit that includes it back,
-# directly or through others. One circle is left, and no other unit may join
-# it: the designer's windows refer to each other (each window's handlers call
-# the others', as the windows were first written).
-set(known_circles
-    designer/tarnwick_main designer/tarnwick_formular designer/tarnwick_copydelete_form
-    designer/tarnwick_enterringtext designer/tarnwick_buttonacts designer/tarnwick_buttoncondtructor
-    designer/tarnwick_error)
+# directly or through others.
 
 # The designer's units that hold no window: none of them may include a
 # window's header, directly or through other headers.
@@ -174,7 +168,7 @@ foreach(file ${program_files})
 endforeach()
 foreach(unit ${units})
   reached(UNIT "${unit}" seen)
-  if(unit IN_LIST seen AND NOT unit IN_LIST known_circles)
+  if(unit IN_LIST seen)
     set(back)
     foreach(other ${seen})
       reached(UNIT "${other}" from)
