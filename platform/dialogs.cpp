@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/forms.h"
 #include "platform/qt_private.h"
 
 namespace vcl {
@@ -39,6 +40,8 @@ void ShowMessageBox(const std::string& caption, const std::string& text, bool er
     AnswerModal(record);
     return;
   }
+  // Nobody would see it: the program is ending.
+  if (Application && Application->Terminated()) return;
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(caption), ToQString(text),
                   QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QThread>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QPointer>
@@ -14,11 +15,14 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/dispatch_private.h"
+#include "platform/helper_run_private.h"
 #include "platform/menus.h"
 #include "platform/probes_private.h"
 #include "platform/qt_private.h"
@@ -760,6 +764,30 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+bool KeepWaitingUnlessClosed() {
+  if (!Application) return true;
+  QCoreApplication* app = QCoreApplication::instance();
+  // What came meanwhile, but no input and no timers: they wait until the
+  // wait is over, as they would have while the thread slept. A close box
+  // pressed ends the program.
+  if (app && QThread::currentThread() == app->thread())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+  return !Application->Terminated();
+}
+
+void TApplication::SleepUnlessClosed(std::uint64_t milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  // No clock type overflows within the longest pause a task can ask for
+  // (the largest count of tenths, 2^31 of them, is under seven years).
+  const auto end = Clock::now() + std::chrono::milliseconds(static_cast<std::int64_t>(
+                                      std::min<std::uint64_t>(milliseconds, std::uint64_t{1} << 40)));
+  while (KeepWaitingUnlessClosed()) {
+    const auto now = Clock::now();
+    if (now >= end) break;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+  }
+}
+
 void TApplication::Terminate() {
   terminated_ = true;
   if (g_mainLoop) g_mainLoop->exit(0);
@@ -775,6 +803,7 @@ std::string ApplicationTitle() {
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& error) {
+  if (dynamic_cast<const EAbort*>(&error)) return;  // the silent one
   if (OnException) {
     auto handler = OnException;
     handler(sender, error);
