@@ -739,6 +739,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     new QApplication(argc, argv);  // lives as long as the program
   }
   exeName_ = argc > 0 && argv && argv[0] ? Utf8ToCp1251(argv[0]) : std::string();
+  // What picture decoders of killed runs left behind.
+  SweepStalePrivateFolders();
 }
 
 void TApplication::RegisterForm(TForm* form) {

@@ -180,15 +180,20 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   DecodeLimits limits;
   limits.deadline = std::min(start + kPictureTimeLimit, budget::Deadline());
   if (limits.deadline <= start) RefuseRestOfBuild();
-  limits.maxPixels = std::min(PictureLimitPixels(), budget::BytesLeft() / 4);
+  // A picture costs its pixels and the file they were decoded from.
+  const long long fileBytes = st.st_size;
+  limits.maxPixels = std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - fileBytes) / 4);
   limits.keepWaiting = KeepWaitingUnlessClosed;
-  Decoded decoded =
-      kept ? DecodePictureBytes(decoder, bytes, disk, ext, limits) : DecodePicture(decoder, disk, ext, limits);
+  Decoded decoded;
+  if (!kept)
+    decoded = DecodePicture(decoder, disk, ext, limits);
+  else if (!budget::TakePrefetched(disk, ext, bytes, decoded))
+    decoded = DecodePictureBytes(decoder, bytes, disk, ext, limits);
   const auto end = budget::Clock::now();
   budget::ChargeTime(end - start);
   switch (decoded.end) {
     case DecodeEnd::Done:
-      if (!budget::ChargePicture(BudgetKey(kept, bytes, disk, ext, st), decoded.image.sizeInBytes()))
+      if (!budget::ChargePicture(BudgetKey(kept, bytes, disk, ext, st), decoded.image.sizeInBytes() + fileBytes))
         RefuseRestOfBuild();
       return decoded.image;
     case DecodeEnd::Stopped: throw EAbort("");
@@ -210,10 +215,7 @@ TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path) {
   // The extension chooses the decoder, before the file is even opened.
-  size_t sep = path.find_last_of("/\\");
-  std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
-  size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
+  const std::string ext = budget::ExtensionOf(path);
   const PictureDecoder decoder = DecoderForExtension(ext);
   if (decoder == PictureDecoder::None)
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
@@ -236,9 +238,11 @@ void TPicture::LoadFromFile(const std::string& path) {
   const bool kept =
       DecodedFromItsBytesAlone(ext) && st.st_size <= kPictureCacheBytes / 2 && ReadPictureFile(disk, bytes);
   QImage image = kept ? PictureCache().Find(ext, bytes) : QImage();
+  if (image.isNull() && kept) image = budget::FindDecoded(ext, bytes);
   if (image.isNull()) {
     image = DecodeWithinBudget(decoder, kept, bytes, disk, ext, path, st);
     if (kept) PictureCache().Add(ext, bytes, image);
+    if (kept && PictureCache().Find(ext, bytes).isNull()) budget::KeepDecoded(ext, bytes, image);
   }
   impl_->image = std::move(image);
   impl_->Reset();

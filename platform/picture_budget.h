@@ -4,6 +4,8 @@
 // are left out without a word, so that the rest of the screen is still made.
 #pragma once
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -17,6 +19,12 @@ class PictureBuild {
   PictureBuild(const PictureBuild&) = delete;
   PictureBuild& operator=(const PictureBuild&) = delete;
 };
+
+// Starts decoding these picture files (paths as TPicture::LoadFromFile takes
+// them) on several helpers at once, for the loads of this build that follow
+// and take them. Only within a build, and only for formats decoded in
+// processes of their own; what the build does not take is dropped at its end.
+void PrefetchPictures(const std::vector<std::string>& paths);
 
 // What all the pictures of one build may take to decode, together.
 constexpr std::chrono::milliseconds kBuildPictureTime{10000};

@@ -2,8 +2,12 @@
 // Every decoder's result, in this process or out of it, passes through
 // ChargePicture before it is shown.
 #pragma once
+#include <QByteArray>
+#include <QImage>
 #include <chrono>
 #include <string>
+
+#include "platform/picture_decoders_private.h"
 
 namespace vcl::budget {
 
@@ -22,5 +26,18 @@ bool ChargePicture(const std::string& key, long long bytes);
 // told.
 bool Refuse();
 bool Refused();
+
+// Pictures too large for the cache of decoded pictures, kept for the rest of
+// the build that decoded them: the builders load each picture twice, and its
+// objects then share its pixels. Outside a build nothing is kept.
+QImage FindDecoded(const std::string& ext, const QByteArray& bytes);
+void KeepDecoded(const std::string& ext, const QByteArray& bytes, const QImage& image);
+
+// A decode of exactly these bytes started ahead (PrefetchPictures), waited
+// for while the close box is watched: false when there is none under way.
+bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes, Decoded& decoded);
+
+// The lower-case extension of a file name, without the dot.
+std::string ExtensionOf(const std::string& path);
 
 }  // namespace vcl::budget

@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/sysutils.h"
 #include "platform/graphics.h"
+#include "platform/picture_budget.h"
 #include "screen/Stroki_functions.h"
 #include "screen/vostrel_serv_backpic.h"
 #include "screen/vostrel_serv_knopki.h"
@@ -58,6 +59,7 @@ void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutVa
 }
 
 void RunBuilders(BuilderHost& host) {
+  vcl::PictureBuild pictures;
   BuildUraFonTiles(host);
   BuildUraBigFon(host);
   BuildUraFrames(host);
