@@ -184,6 +184,7 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   const long long fileBytes = st.st_size;
   limits.maxPixels = std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - fileBytes) / 4);
   limits.keepWaiting = KeepWaitingUnlessClosed;
+  HeldInput input;
   Decoded decoded;
   if (!kept)
     decoded = DecodePicture(decoder, disk, ext, limits);

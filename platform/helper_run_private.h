@@ -55,6 +55,20 @@ HelperEnd RunLimited(const std::string& program, const std::vector<std::string>&
 // close box works; false once the program is ending.
 bool KeepWaitingUnlessClosed();
 
+// While one lives on the main thread, the input that comes is held and then
+// handed on in its order, so that waiting with KeepWaitingUnlessClosed
+// handles the close box without handling clicks and keys.
+class HeldInput {
+ public:
+  HeldInput();
+  ~HeldInput();
+  HeldInput(const HeldInput&) = delete;
+  HeldInput& operator=(const HeldInput&) = delete;
+
+ private:
+  bool active_;
+};
+
 // Removes what killed runs left in TMPDIR: our folders by name, owner and age.
 void SweepStalePrivateFolders();
 
