@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -184,7 +185,8 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   const long long fileBytes = st.st_size;
   limits.maxPixels = std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - fileBytes) / 4);
   limits.keepWaiting = KeepWaitingUnlessClosed;
-  HeldInput input;
+  std::optional<HeldInput> input;
+  if (DecodedOutOfProcess(decoder)) input.emplace();
   Decoded decoded;
   if (!kept)
     decoded = DecodePicture(decoder, disk, ext, limits);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 extern char** environ;
 
@@ -94,6 +95,10 @@ HelperEnd RunLimited(const std::string& program, const std::vector<std::string>&
                      const std::function<bool()>& keepWaiting) {
   using Clock = std::chrono::steady_clock;
   if (!folder.Ok() || Clock::now() >= limits.deadline) return HelperEnd::OverTime;
+  // A helper that stops reading its input early makes a write fail, rather
+  // than end this program.
+  static std::once_flag quietPipes;
+  std::call_once(quietPipes, [] { ::signal(SIGPIPE, SIG_IGN); });
   // Everything the child needs is made before it exists: after fork it only
   // makes system calls.
   std::vector<std::string> argStore{program};

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -284,9 +283,7 @@ Decoded DecodeEmf(const QByteArray& bytes, const DecodeLimits& limits) {
   request.width = static_cast<std::uint32_t>(w);
   request.height = static_cast<std::uint32_t>(h);
   request.data = View(svg);
-  Decoded drawn = RunDecodingHelper(request, limits);
-  if (drawn.end == DecodeEnd::Done) drawn.image = drawn.image.convertToFormat(QImage::Format_ARGB32);
-  return drawn;
+  return RunDecodingHelper(request, limits);
 }
 
 // ---------------------------------------------------------------------------
