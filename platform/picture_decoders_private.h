@@ -20,9 +20,11 @@ enum class PictureDecoder { None, Qt, Magick, Rla, Emf, Ghostscript };
 // None when nothing here decodes that extension.
 PictureDecoder DecoderForExtension(const std::string& ext);
 
-// Whether the decoder runs in a process of its own.
+// Whether the decoder runs in a process of its own (the others decode here,
+// and only the build's memory budget bounds them).
 inline bool DecodedOutOfProcess(PictureDecoder decoder) {
-  return decoder != PictureDecoder::Qt && decoder != PictureDecoder::None;
+  return decoder == PictureDecoder::Magick || decoder == PictureDecoder::Rla || decoder == PictureDecoder::Emf ||
+         decoder == PictureDecoder::Ghostscript;
 }
 
 // The most pixels one picture may have, from Qt's reader's allocation limit

@@ -341,18 +341,27 @@ TEST(SafeWrite, KeepsTheModeAndRefusesReadOnlyFiles) {
   EXPECT_EQ(EntryCountIn(dir.Path()), 2);
 }
 
-TEST(SafeWrite, StaleTemporaryFilesOfOursAreCleanedUp) {
-  ScratchFolder dir;
+// What killed writes left: one of ours and old, one of ours being written
+// right now, and an old one that is not ours.
+void MakeLeftovers(const ScratchFolder& dir) {
   dir.Write(".pelmora-abc123.tmp", "left by a killed run");
   dir.Write(".pelmora-def456.tmp", "a write running right now");
   dir.Write(".other-abc123.tmp", "not ours");
   const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
   ::utimes((dir / ".pelmora-abc123.tmp").c_str(), old);
   ::utimes((dir / ".other-abc123.tmp").c_str(), old);
-  WriteOne(dir / "t.txt", "x");
+}
+void ExpectOnlyOldLeftoversOfOursGone(const ScratchFolder& dir) {
   EXPECT_FALSE(dir.Exists(".pelmora-abc123.tmp"));
   EXPECT_TRUE(dir.Exists(".pelmora-def456.tmp"));
   EXPECT_TRUE(dir.Exists(".other-abc123.tmp"));
+}
+
+TEST(SafeWrite, StaleTemporaryFilesOfOursAreCleanedUp) {
+  ScratchFolder dir;
+  MakeLeftovers(dir);
+  WriteOne(dir / "t.txt", "x");
+  ExpectOnlyOldLeftoversOfOursGone(dir);
 }
 
 // Also a replace from another file system (a temporary file in memory, as
@@ -380,16 +389,9 @@ TEST(SafeWrite, EveryReplaceAndTheStartSweepOurStaleTemporaryFiles) {
     ScratchFolder dir;
     ScratchFolder elsewhere(fs::exists("/dev/shm") ? "/dev/shm" : "");
     dir.Write("t.txt", "old");
-    dir.Write(".pelmora-abc123.tmp", "left by a killed run");
-    dir.Write(".pelmora-def456.tmp", "a write running right now");
-    dir.Write(".other-abc123.tmp", "not ours");
-    const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ::utimes((dir / ".pelmora-abc123.tmp").c_str(), old);
-    ::utimes((dir / ".other-abc123.tmp").c_str(), old);
+    MakeLeftovers(dir);
     c.write(dir, elsewhere.Path());
-    EXPECT_FALSE(dir.Exists(".pelmora-abc123.tmp"));
-    EXPECT_TRUE(dir.Exists(".pelmora-def456.tmp"));
-    EXPECT_TRUE(dir.Exists(".other-abc123.tmp"));
+    ExpectOnlyOldLeftoversOfOursGone(dir);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "support/hostile_pictures.h"
 #include "support/xserver.h"
 
 // e2e_x11.cpp
@@ -30,29 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-const char kLoopingEps[] = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{} loop\n";
-
-// A placeable metafile of 5000 x 5000 pixels painting ten rectangles over
-// all of it (a minute of drawing).
-QByteArray SlowWmf() {
-  auto le16 = [](int v) { return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8)); };
-  auto le32 = [&](unsigned v) { return le16(static_cast<int>(v & 0xFFFF)) + le16(static_cast<int>(v >> 16)); };
-  auto record = [&](int function, const QByteArray& params) {
-    return le32(static_cast<unsigned>(3 + params.size() / 2)) + le16(function) + params;
-  };
-  QByteArray records = record(0x020B, le16(0) + le16(0)) + record(0x020C, le16(5000) + le16(5000)) +
-                       record(0x02FC, le16(0) + le32(0xFF) + le16(0)) + record(0x012D, le16(0));
-  for (int i = 0; i < 10; ++i) records += record(0x041B, le16(5000) + le16(5000) + le16(0) + le16(0));
-  records += record(0, QByteArray());
-  QByteArray header = le16(1) + le16(9) + le16(0x0300) + le32(static_cast<unsigned>(9 + records.size() / 2)) +
-                      le16(1) + le32(8) + le16(0);
-  QByteArray placeable = le32(0x9AC6CDD7) + le16(0) + le16(0) + le16(0) + le16(5000) + le16(5000) + le16(96) + le32(0);
-  int sum = 0;
-  for (int i = 0; i < placeable.size(); i += 2)
-    sum ^= static_cast<unsigned char>(placeable[i]) | (static_cast<unsigned char>(placeable[i + 1]) << 8);
-  return placeable + le16(sum) + header + records;
-}
+using testsupport::kLoopingEps;
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -189,7 +168,7 @@ TEST_P(CloseBox, EndsTheProgramWithinASecondAndLeavesNoHelper) {
   ASSERT_TRUE(button.save(Task() + "/b.png"));
   switch (GetParam()) {
     case During::Metafile:
-      WriteFile(Task() + "/slow.wmf", SlowWmf());
+      WriteFile(Task() + "/slow.wmf", testsupport::FullCanvasWmf(5000, 10));
       Screen({"*picture1*name*slow.wmf#"});
       break;
     case During::LoopingEps:
