@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QThread>
 #include <QStyle>
+#include <QThread>
 #include <QWheelEvent>
 #include <QPointer>
 #include <QScreen>
@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include "platform/bench_probe.h"
 #include "platform/cp1251.h"
