@@ -198,7 +198,9 @@ void PrefetchPictures(const std::vector<std::string>& paths) {
     if (CurrentPrefetch()) return;  // one at a time per build
     CurrentPrefetch() = prefetch;
   }
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // Helpers mostly wait for their own start: two at once help even on one
+  // processor.
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   const size_t count = std::min<size_t>({kMostHelpersAtOnce, cores, prefetch->jobs.size()});
   for (size_t i = 0; i < count; ++i) prefetch->workers.emplace_back([p = prefetch.get()] { p->Work(); });
 }
