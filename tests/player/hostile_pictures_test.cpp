@@ -153,7 +153,6 @@ const auto kBudgetAndASecond = vcl::kBuildPictureTime + 1s;
 struct SlowCase {
   const char* title;
   std::function<std::vector<std::string>(HostilePictures&)> make;  // the pictures' names
-  std::chrono::milliseconds most;                                  // the build's time at most
   int refused;  // 1: the build's time runs out; 0: it may or may not (how many decode at once)
 };
 
@@ -165,19 +164,19 @@ const SlowCase kSlowCases[] = {
        t.Bytes("canvas.wmf", FullCanvasWmf(5000, 10));
        return std::vector<std::string>{"canvas.wmf"};
      },
-     6s, 0},
+     0},
     {"EnhancedMetafileOfManyRectangles",
      [](HostilePictures& t) {
        t.Bytes("many.emf", ManyRectangleEmf(5000, 2000));
        return std::vector<std::string>{"many.emf"};
      },
-     6s, 0},
+     0},
     {"ThreeLoopingEps",
      [](HostilePictures& t) {
        for (const char* n : {"a.eps", "b.eps", "c.eps"}) t.Bytes(n, kLoopingEps);
        return std::vector<std::string>{"a.eps", "b.eps", "c.eps"};
      },
-     kBudgetAndASecond, 0},
+     0},
     {"NineLoopingEps",
      [](HostilePictures& t) {
        std::vector<std::string> names;
@@ -187,7 +186,7 @@ const SlowCase kSlowCases[] = {
        }
        return names;
      },
-     kBudgetAndASecond, 1},
+     1},
 };
 
 class SlowPictures : public HostilePictures, public ::testing::WithParamInterface<SlowCase> {};
@@ -197,7 +196,7 @@ TEST_P(SlowPictures, AreCutOffAndTheScreenIsStillBuilt) {
   const std::vector<std::string> names = c.make(*this);
   Screen(names);
   const auto took = Build();
-  EXPECT_LE(took.count(), c.most.count());
+  EXPECT_LE(took.count(), std::chrono::milliseconds(kBudgetAndASecond).count());
   const auto boxes = MessageBoxes();
   const int refused = Count(boxes, "not shown"), damaged = Count(boxes, "is damaged");
   EXPECT_EQ(damaged + refused, static_cast<int>(boxes.size()));
