@@ -190,7 +190,7 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   Decoded decoded;
   if (!kept)
     decoded = DecodePicture(decoder, disk, ext, limits);
-  else if (!budget::TakePrefetched(disk, ext, bytes, decoded))
+  else if (!budget::TakePrefetched(disk, ext, bytes, limits.deadline, decoded))
     decoded = DecodePictureBytes(decoder, bytes, disk, ext, limits);
   const auto end = budget::Clock::now();
   budget::ChargeTime(end - start);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -54,6 +55,7 @@ struct Prefetch {
     QByteArray bytes;
     PictureDecoder decoder = PictureDecoder::None;
     bool started = false, done = false;
+    std::atomic<bool> abandoned = false;  // its load stopped waiting for it
     Decoded result;
   };
   std::mutex mutex;
@@ -105,14 +107,14 @@ void Prefetch::Work() {
     limits.deadline = std::min(now + kPictureTimeLimit, budget::Deadline());
     limits.maxPixels =
         std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - alreadyHeld - job->bytes.size()) / 4);
-    limits.keepWaiting = [this] { return !cancelled && KeepWaitingUnlessClosed(); };
+    limits.keepWaiting = [this, job] { return !cancelled && !job->abandoned && KeepWaitingUnlessClosed(); };
     Decoded result = limits.deadline > now ? DecodePictureBytes(job->decoder, job->bytes, job->disk, job->ext, limits)
                                            : Decoded{QImage(), DecodeEnd::OverTime};
     {
       std::lock_guard<std::mutex> lock(mutex);
       job->result = std::move(result);
       job->done = true;
-      held += job->result.image.sizeInBytes() + job->bytes.size();
+      if (!job->abandoned) held += job->result.image.sizeInBytes() + job->bytes.size();
       --running;
     }
     changed.notify_all();
@@ -130,7 +132,8 @@ std::string ExtensionOf(const std::string& path) {
   return dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
 }
 
-bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes, Decoded& decoded) {
+bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes,
+                    Clock::time_point deadline, Decoded& decoded) {
   std::shared_ptr<Prefetch> prefetch;
   {
     std::lock_guard<std::mutex> lock(PrefetchLock());
@@ -152,6 +155,13 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
   while (!job->done) {
     prefetch->changed.wait_for(lock, std::chrono::milliseconds(20));
     if (job->done) break;
+    // Started when less of the build's time was known to be spent: this
+    // load keeps to its own deadline all the same.
+    if (Clock::now() >= deadline) {
+      job->abandoned = true;
+      decoded = Decoded{QImage(), DecodeEnd::OverTime};
+      return true;
+    }
     lock.unlock();
     const bool goOn = KeepWaitingUnlessClosed();
     lock.lock();

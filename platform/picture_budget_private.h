@@ -35,7 +35,9 @@ void KeepDecoded(const std::string& ext, const QByteArray& bytes, const QImage& 
 
 // A decode of exactly these bytes started ahead (PrefetchPictures), waited
 // for while the close box is watched: false when there is none under way.
-bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes, Decoded& decoded);
+// The wait ends at `deadline` (an OverTime answer; the decode is stopped).
+bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes,
+                    Clock::time_point deadline, Decoded& decoded);
 
 // The lower-case extension of a file name, without the dot.
 std::string ExtensionOf(const std::string& path);
