@@ -183,7 +183,8 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   if (limits.deadline <= start) RefuseRestOfBuild();
   // A picture costs its pixels and the file they were decoded from.
   const long long fileBytes = st.st_size;
-  limits.maxPixels = std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - fileBytes) / 4);
+  limits.maxPixels =
+      std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - budget::HeldAhead() - fileBytes) / 4);
   limits.keepWaiting = KeepWaitingUnlessClosed;
   std::optional<HeldInput> input;
   if (DecodedOutOfProcess(decoder)) input.emplace();

@@ -147,11 +147,8 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
   if (it == prefetch->jobs.end()) return false;
   std::shared_ptr<Prefetch::Job> job = *it;
   prefetch->jobs.erase(it);
-  if (!job->started) {
-    // Not begun: decoded here and now instead.
-    prefetch->queue.erase(std::find(prefetch->queue.begin(), prefetch->queue.end(), job));
-    return false;
-  }
+  // Not begun yet, it is next for a helper: every decode started ahead runs
+  // there, so that what they may make together stays within the budget.
   while (!job->done) {
     prefetch->changed.wait_for(lock, std::chrono::milliseconds(20));
     if (job->done) break;
@@ -172,7 +169,7 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
   }
   prefetch->held -= job->result.image.sizeInBytes() + job->bytes.size();
   // Refused for room the others under way might have needed: decoded here,
-  // with what is really left.
+  // with what is left beside them now.
   if (job->result.end == DecodeEnd::TooLarge) return false;
   decoded = std::move(job->result);
   return true;
@@ -301,6 +298,17 @@ QImage FindDecoded(const std::string& ext, const QByteArray& bytes) {
 void KeepDecoded(const std::string& ext, const QByteArray& bytes, const QImage& image) {
   std::lock_guard<std::mutex> lock(Lock());
   if (Current().depth > 0 && !image.isNull()) Current().large.push_back({ext, bytes, image});
+}
+
+long long HeldAhead() {
+  std::shared_ptr<Prefetch> prefetch;
+  {
+    std::lock_guard<std::mutex> lock(PrefetchLock());
+    prefetch = CurrentPrefetch();
+  }
+  if (!prefetch) return 0;
+  std::lock_guard<std::mutex> lock(prefetch->mutex);
+  return prefetch->held + prefetch->running * PictureLimitPixels() * 4;
 }
 
 bool Refused() {

@@ -39,6 +39,10 @@ void KeepDecoded(const std::string& ext, const QByteArray& bytes, const QImage& 
 bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes,
                     Clock::time_point deadline, Decoded& decoded);
 
+// The bytes that decodes started ahead hold, or may still make, until the
+// build takes them.
+long long HeldAhead();
+
 // The lower-case extension of a file name, without the dot.
 std::string ExtensionOf(const std::string& path);
 

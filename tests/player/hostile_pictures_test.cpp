@@ -148,6 +148,12 @@ class HostilePictures : public PlayerTest {
   }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const auto kBudgetAndASecond = vcl::kBuildPictureTime + 1s;
 
 struct SlowCase {
@@ -259,7 +265,11 @@ TEST_F(HostilePictures, HugePicturesTakeNoMoreMemoryThanTheBuildsBudget) {
   const auto took = Build();
   const long peak = PeakKb();
   EXPECT_LE(took.count(), std::chrono::milliseconds(kBudgetAndASecond).count());
-  EXPECT_LE((peak - bare) * 1024, vcl::BuildPictureMemory()) << "peak " << peak << " kB, bare " << bare << " kB";
+  // Under AddressSanitizer every byte in use has an eighth of a byte of
+  // shadow beside it.
+  const long long shadow = kSanitized ? vcl::BuildPictureMemory() / 8 : 0;
+  EXPECT_LE((peak - bare) * 1024, vcl::BuildPictureMemory() + shadow)
+      << "peak " << peak << " kB, bare " << bare << " kB";
   const long long each = 5790LL * 5790 * 4 + RunLengthTga(5790, 0).size();  // its pixels and its file
   EXPECT_EQ(PicturesShown(), static_cast<int>(vcl::BuildPictureMemory() / each));
   const auto boxes = MessageBoxes();
