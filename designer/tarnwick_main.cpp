@@ -9,6 +9,7 @@
 #include "designer/tarnwick_serving.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
+#include "platform/picture_budget.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"
 #include "screen/Stroki_functions.h"
@@ -135,7 +136,10 @@ void TForm1::LocateTaskFolder() {
   WorkDir = vcl::GetCurrentDir() + "/";
   PlayerExeName = kPlayerExeName;
   TaskFolder = screen::TaskFolderFor(WorkDir, PlayerExeName);
-  if (vcl::DirectoryExists(TaskFolder)) return;
+  if (vcl::DirectoryExists(TaskFolder)) {
+    vcl::RemoveStaleTemporaries(TaskFolder);
+    return;
+  }
   std::string reason;
   if (vcl::CreateDir(TaskFolder, reason)) {
     designer::ShowFileError(kFolderCreated);
@@ -151,6 +155,7 @@ void TForm1::BuildEditedScreen() {
   auto stage = [this](const std::function<void()>& build) { vcl::Dispatch(this, build); };
   const screen::BuildSnapshot snapshot;
   const std::string edited = EditedScreen();
+  vcl::PictureBuild pictures;
   if (edited == kEditingMain) {
     stage([this] { screen::BuildMainScreen(*this); });
     stage([this] { screen::BuildTextsAndLists(*this); });

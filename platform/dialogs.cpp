@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/qt_private.h"
+#include "platform/sysutils.h"
 
 namespace vcl {
 
@@ -40,6 +41,8 @@ void ShowMessageBox(const std::string& caption, const std::string& text, bool er
     AnswerModal(record);
     return;
   }
+  // Nobody would see it: the program is ending.
+  if (ProgramEnding()) return;
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(caption), ToQString(text),
                   QMessageBox::Ok, ModalOwnerWidget());
   box.setTextFormat(Qt::PlainText);

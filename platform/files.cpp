@@ -619,11 +619,20 @@ std::string CopyNextTo(const std::string& source, const std::string& folder, mod
 
 }  // namespace
 
+void RemoveStaleTemporaries(const std::string& folder) {
+  std::string disk = ResolvePath(folder);
+  while (disk.size() > 1 && disk.back() == '/') disk.pop_back();
+  RemoveStaleTemps(disk);
+}
+
 void ReplaceFile(const std::string& source, const std::string& target) {
   NoteChange();
   const std::string from = ResolvePath(source);
   const std::string to = ResolvePath(target);
   CheckWritable(to);
+  // Whichever file system the source is on, the target's folder loses what
+  // earlier interrupted writes left there.
+  RemoveStaleTemps(FolderOf(to));
   // The file written anew keeps the old one's permissions.
   const mode_t mode = ModeFor(to);
   if (::chmod(from.c_str(), mode) != 0) ThrowIo(errno, from);

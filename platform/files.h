@@ -114,4 +114,9 @@ void WriteAllLines(const std::string& path, const std::vector<std::string>& line
 // the target stays exactly as it was and EInOutError is raised.
 void ReplaceFile(const std::string& source, const std::string& target);
 
+// Removes the temporary files that interrupted writes of this layer left in
+// `folder` (ours by name and owner, and old enough not to belong to a write
+// still under way). Every write into a folder does so too.
+void RemoveStaleTemporaries(const std::string& folder);
+
 }  // namespace vcl

@@ -9,17 +9,24 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 #include <QWheelEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/dispatch_private.h"
+#include "platform/helper_run_private.h"
 #include "platform/menus.h"
 #include "platform/probes_private.h"
 #include "platform/qt_private.h"
@@ -770,6 +777,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     new QApplication(argc, argv);  // lives as long as the program
   }
   exeName_ = argc > 0 && argv && argv[0] ? Utf8ToCp1251(argv[0]) : std::string();
+  // What picture decoders of killed runs left behind.
+  SweepStalePrivateFolders();
 }
 
 void TApplication::RegisterForm(TForm* form) {
@@ -795,6 +804,98 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+namespace {
+
+// Input that comes while the main thread waits (a pause, a picture's
+// helper): held, and handed on in its order once the wait is over, as it
+// would have been had the thread slept. Qt's own way of leaving input for
+// later also leaves the window's close box for later.
+class InputHold : public QObject {
+ public:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!event->spontaneous() || !receiver->isWindowType()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+        held_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
+        return true;
+      default: return false;
+    }
+  }
+  void HandOn() {
+    for (auto& [receiver, event] : held_)
+      if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    held_.clear();
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
+InputHold* g_inputHold = nullptr;
+int g_inputHoldDepth = 0;
+
+bool OnMainThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+HeldInput::HeldInput() : active_(OnMainThread()) {
+  if (!active_ || g_inputHoldDepth++ > 0) return;
+  g_inputHold = new InputHold;
+  QCoreApplication::instance()->installEventFilter(g_inputHold);
+}
+
+HeldInput::~HeldInput() {
+  if (!active_ || --g_inputHoldDepth > 0) return;
+  InputHold* hold = g_inputHold;
+  g_inputHold = nullptr;
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(hold);
+  hold->HandOn();
+  delete hold;
+}
+
+bool KeepWaitingUnlessClosed() {
+  if (!Application) return true;
+  // What came meanwhile, but no timers: they fire once the wait is over, as
+  // they would have while the thread slept. Input is held while a HeldInput
+  // lives; else Qt leaves it for later (and with it the close box).
+  if (OnMainThread())
+    QCoreApplication::processEvents(g_inputHold ? QEventLoop::X11ExcludeTimers
+                                                : QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+  return !Application->Terminated();
+}
+
+bool ProgramEnding() { return Application && Application->Terminated(); }
+
+void TApplication::SleepUnlessClosed(std::uint64_t milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  // No clock type overflows within the longest pause a task can ask for
+  // (the largest count of tenths, 2^31 of them, is under seven years).
+  const auto end = Clock::now() + std::chrono::milliseconds(static_cast<std::int64_t>(
+                                      std::min<std::uint64_t>(milliseconds, std::uint64_t{1} << 40)));
+  HeldInput input;
+  while (KeepWaitingUnlessClosed()) {
+    const auto now = Clock::now();
+    if (now >= end) break;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+  }
+}
+
 void TApplication::Terminate() {
   terminated_ = true;
   if (g_mainLoop) g_mainLoop->exit(0);
@@ -815,6 +916,7 @@ std::string ApplicationTitle() {
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& error) {
+  if (dynamic_cast<const EAbort*>(&error)) return;  // the silent one
   if (OnException) {
     auto handler = OnException;
     handler(sender, error);

@@ -1,5 +1,7 @@
 // Forms, the application object and the screen.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,6 +149,9 @@ class TApplication : public TComponent {
   // the forms it owns (OnDestroy), the last created first.
   void Run();
   void ProcessMessages();
+  // Sleeps as long as asked, handling no input; only the window's close box
+  // (ending the program) cuts it short.
+  void SleepUnlessClosed(std::uint64_t milliseconds);
   void Terminate();  // posts the quit message
   bool Terminated() const { return terminated_; }
   TForm* MainForm() const { return mainForm_; }
@@ -159,7 +164,7 @@ class TApplication : public TComponent {
 
  private:
   TForm* mainForm_ = nullptr;
-  bool terminated_ = false;
+  std::atomic<bool> terminated_ = false;  // also read by threads that wait for helpers
   std::string exeName_;
 };
 

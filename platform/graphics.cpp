@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "platform/cp1251.h"
 #include "platform/files.h"
+#include "platform/helper_run_private.h"
+#include "platform/picture_budget_private.h"
 #include "platform/picture_cache_private.h"
 #include "platform/picture_decoders_private.h"
 #include "platform/sysutils.h"
@@ -166,16 +169,74 @@ const QImage& TPicture::Impl::TileBlock() {
   return tileBlock;
 }
 
+namespace {
+
+// The build's other pictures are left out: the first refused says so.
+[[noreturn]] void RefuseRestOfBuild() {
+  if (budget::Refuse())
+    throw EInvalidGraphic(
+        "The pictures of this screen take more time or memory to decode than allowed; the rest of them are not shown");
+  throw EAbort("");
+}
+
+// What names a picture's bytes for the build's count.
+std::string BudgetKey(bool kept, const QByteArray& bytes, const std::string& disk, const std::string& ext,
+                      const struct stat& st) {
+  if (kept) return ext + ":" + std::to_string(qHash(bytes)) + ":" + std::to_string(bytes.size());
+  return "file:" + disk + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtime);
+}
+
+// Decodes a picture within what its build has left of time and memory: a
+// picture over its own limits is damaged; once the build's budget is spent
+// the rest of its pictures are refused; when the program is ending nothing
+// more is decoded and nothing said.
+QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& bytes, const std::string& disk,
+                          const std::string& ext, const std::string& path, const struct stat& st) {
+  if (ProgramEnding()) throw EAbort("");
+  if (budget::Refused()) throw EAbort("");
+  const auto start = budget::Clock::now();
+  DecodeLimits limits;
+  limits.deadline = std::min(start + kPictureTimeLimit, budget::Deadline());
+  if (limits.deadline <= start) RefuseRestOfBuild();
+  // A picture costs its pixels and the file they were decoded from.
+  const long long fileBytes = st.st_size;
+  limits.maxPixels =
+      std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - budget::HeldAhead() - fileBytes) / 4);
+  limits.keepWaiting = KeepWaitingUnlessClosed;
+  std::optional<HeldInput> input;
+  if (DecodedOutOfProcess(decoder)) input.emplace();
+  Decoded decoded;
+  if (!kept)
+    decoded = DecodePicture(decoder, disk, ext, limits);
+  else if (!budget::TakePrefetched(disk, ext, bytes, limits.deadline, decoded))
+    decoded = DecodePictureBytes(decoder, bytes, disk, ext, limits);
+  const auto end = budget::Clock::now();
+  budget::ChargeTime(end - start);
+  switch (decoded.end) {
+    case DecodeEnd::Done:
+      if (!budget::ChargePicture(BudgetKey(kept, bytes, disk, ext, st), decoded.image.sizeInBytes() + fileBytes))
+        RefuseRestOfBuild();
+      return decoded.image;
+    case DecodeEnd::Stopped: throw EAbort("");
+    case DecodeEnd::TooLarge: RefuseRestOfBuild();
+    case DecodeEnd::OverTime:
+      // Over the build's time rather than its own.
+      if (budget::InBuild() && budget::Deadline() <= end) RefuseRestOfBuild();
+      break;
+    case DecodeEnd::Damaged: break;
+  }
+  throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
+}
+
+}  // namespace
+
 TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 
 TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path) {
   // The extension chooses the decoder, before the file is even opened.
-  size_t sep = path.find_last_of("/\\");
-  std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
-  size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
+  const std::string ext = budget::ExtensionOf(path);
   const PictureDecoder decoder = DecoderForExtension(ext);
   if (decoder == PictureDecoder::None)
     throw EInvalidGraphic(Format("Unknown picture file extension (.%s)", ext));
@@ -198,11 +259,11 @@ void TPicture::LoadFromFile(const std::string& path) {
   const bool kept =
       DecodedFromItsBytesAlone(ext) && st.st_size <= kPictureCacheBytes / 2 && ReadPictureFile(disk, bytes);
   QImage image = kept ? PictureCache().Find(ext, bytes) : QImage();
+  if (image.isNull() && kept) image = budget::FindDecoded(ext, bytes);
   if (image.isNull()) {
-    image = kept ? DecodePictureBytes(decoder, bytes, disk, ext) : DecodePicture(decoder, disk, ext);
-    if (image.isNull())
-      throw EInvalidGraphic(Format("The picture file %s is damaged or is not a valid picture of its type", path));
+    image = DecodeWithinBudget(decoder, kept, bytes, disk, ext, path, st);
     if (kept) PictureCache().Add(ext, bytes, image);
+    if (kept && PictureCache().Find(ext, bytes).isNull()) budget::KeepDecoded(ext, bytes, image);
   }
   impl_->image = std::move(image);
   impl_->Reset();

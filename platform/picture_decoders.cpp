@@ -1,25 +1,23 @@
 #include "platform/picture_decoders_private.h"
 #include "platform/picture_own_decoders_private.h"
 
-#include <sys/resource.h>
+#include <unistd.h>
 
-#include <Magick++.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+
+#include "platform/helper_run_private.h"
+#include "platform/picture_protocol_private.h"
 
 namespace vcl {
 
@@ -77,10 +75,6 @@ const QString& GhostscriptProgram() {
   return program;
 }
 
-// The helpers and the CUT reader get files under names of our own, in a
-// fresh folder (mode 0700) whose name holds nothing a reader could parse.
-QString PrivateFolderTemplate() { return QDir::tempPath() + "/pelmora-picture-XXXXXX"; }
-
 long long LimitBytes() { return static_cast<long long>(QImageReader::allocationLimit()) * 1024 * 1024; }
 
 // The whole file, or nothing when it cannot be read or is larger than any
@@ -99,64 +93,126 @@ unsigned Le32(const QByteArray& b, int at) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<unsigned>(p[3]) << 24);
 }
 
-bool WithinLimit(long long width, long long height) {
+bool WithinPixels(long long width, long long height, long long limit) {
   if (width <= 0 || height <= 0) return false;
-  const long long limit = PictureLimitPixels();
   return limit <= 0 || (width <= limit && height <= limit / width);
 }
 
+bool WithinLimit(long long width, long long height) { return WithinPixels(width, height, PictureLimitPixels()); }
+
+// A size known before decoding, checked against both limits.
+DecodeEnd SizeAllowed(long long width, long long height, const DecodeLimits& limits) {
+  if (!WithinLimit(width, height)) return DecodeEnd::Damaged;
+  return WithinPixels(width, height, limits.maxPixels) ? DecodeEnd::Done : DecodeEnd::TooLarge;
+}
+
+Decoded Failed(DecodeEnd end) { return Decoded{QImage(), end}; }
+
+Decoded Made(QImage image) {
+  if (image.isNull()) return Failed(DecodeEnd::Damaged);
+  return Decoded{std::move(image), DecodeEnd::Done};
+}
+
+DecodeEnd EndOfRun(HelperEnd end) {
+  switch (end) {
+    case HelperEnd::Done: return DecodeEnd::Done;
+    case HelperEnd::OverTime: return DecodeEnd::OverTime;
+    case HelperEnd::Stopped: return DecodeEnd::Stopped;
+    case HelperEnd::Failed: break;
+  }
+  return DecodeEnd::Damaged;
+}
+
+// The address space a helper program gets: room for the largest picture a
+// few times over, at least half a gigabyte.
+long long HelperMemory(long long atLeast = 0) { return std::max<long long>({LimitBytes() * 4, 512LL << 20, atLeast}); }
+
+HelperLimits LimitsOf(const DecodeLimits& limits, long long addressSpace) {
+  HelperLimits h;
+  h.deadline = std::min(limits.deadline, std::chrono::steady_clock::now() + kPictureTimeLimit);
+  h.addressSpace = addressSpace;
+  return h;
+}
+
+// A helper program's whole standard output, at most `most` bytes.
+std::function<bool(const char*, size_t)> Collect(QByteArray& out, long long most) {
+  return [&out, most](const char* data, size_t size) {
+    if (out.size() + static_cast<long long>(size) > most) return false;
+    out.append(data, static_cast<qsizetype>(size));
+    return true;
+  };
+}
+
+std::string_view View(const QByteArray& b) { return std::string_view(b.constData(), static_cast<size_t>(b.size())); }
+
 // ---------------------------------------------------------------------------
-// ImageMagick
+// Our decoding helper: ImageMagick's coders and Qt's SVG renderer, in a
+// process of its own, the pixels handed back through a pipe.
 
-void StartMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    Magick::InitializeMagick(nullptr);
-    // Per-process limits below the system policy: a picture larger than
-    // Qt's reader would take is refused before its pixels are made, and
-    // nothing is spilled to disk.
-    const long long pixels = PictureLimitPixels();
-    const long long bytes = LimitBytes();
-    if (pixels > 0) {
-      Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(pixels));
-      Magick::ResourceLimits::memory(static_cast<MagickCore::MagickSizeType>(2 * bytes));
-      Magick::ResourceLimits::map(static_cast<MagickCore::MagickSizeType>(4 * bytes));
+std::string Dirname(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Beside the program that runs it; in the build tree for the tests.
+const std::string& DecodingHelper() {
+  static const std::string program = [] {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      self[n] = '\0';
+      const std::string beside = Dirname(self) + "/pelmora-picture";
+      if (::access(beside.c_str(), X_OK) == 0) return beside;
     }
-    Magick::ResourceLimits::disk(0);
-    Magick::ResourceLimits::listLength(16);
-    Magick::ResourceLimits::thread(1);
-  });
+#ifdef PELMORA_HELPER_DIR
+    const std::string built = std::string(PELMORA_HELPER_DIR) + "/pelmora-picture";
+    if (::access(built.c_str(), X_OK) == 0) return built;
+#endif
+    return std::string();
+  }();
+  return program;
 }
 
-QImage ToQImage(Magick::Image& picture) {
-  const size_t w = picture.columns(), h = picture.rows();
-  if (!WithinLimit(static_cast<long long>(w), static_cast<long long>(h))) return {};
-  const MagickCore::ColorspaceType space = picture.colorSpace();
-  if (space != MagickCore::sRGBColorspace && space != MagickCore::RGBColorspace &&
-      space != MagickCore::GRAYColorspace && space != MagickCore::TransparentColorspace)
-    picture.colorSpace(MagickCore::sRGBColorspace);
-  QImage image(static_cast<int>(w), static_cast<int>(h),
-               picture.matte() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  if (image.isNull()) return {};
-  // Row by row: QImage lines may be padded. ARGB32 keeps each pixel as one
-  // 32-bit word, so its byte order is the machine's; an opaque picture
-  // exports its alpha as 255.
-  const char* order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRA" : "ARGB";
-  for (size_t y = 0; y < h; ++y)
-    picture.write(0, static_cast<ssize_t>(y), w, 1, order, MagickCore::CharPixel,
-                  image.scanLine(static_cast<int>(y)));
-  return image;
+// The reply read straight into the image that shows it.
+class ImageReply : public picture_protocol::ReplyReader {
+ public:
+  using ReplyReader::ReplyReader;
+  QImage image;
+
+ protected:
+  bool Allocate(std::uint32_t width, std::uint32_t height, bool alpha) override {
+    image = QImage(static_cast<int>(width), static_cast<int>(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return !image.isNull();
+  }
+  unsigned char* Row(int y) override { return image.scanLine(y); }
+};
+
+Decoded Finish(const ImageReply& reply) {
+  if (!reply.Complete()) return Failed(DecodeEnd::Damaged);
+  switch (reply.outcome()) {
+    case picture_protocol::Outcome::Done: return Made(reply.image);
+    case picture_protocol::Outcome::TooLarge:
+      // Larger than any picture may be is a damaged file; larger than what
+      // is left for it, a refusal.
+      return Failed(WithinLimit(reply.width(), reply.height()) ? DecodeEnd::TooLarge : DecodeEnd::Damaged);
+    case picture_protocol::Outcome::Damaged: break;
+  }
+  return Failed(DecodeEnd::Damaged);
 }
 
-// How a header or a whole picture is read: the first frame only, with the
-// format named; metafiles at the screen's 96 pixels to the inch, as Windows
-// draws them.
-void Prepare(Magick::Image& picture, const std::string& coder) {
-  picture.quiet(true);
-  picture.subImage(0);
-  picture.subRange(1);
-  if (coder == "WMF") picture.density(Magick::Geometry(96, 96));
-  picture.magick(coder);
+Decoded RunDecodingHelper(picture_protocol::Request request, const DecodeLimits& limits) {
+  const std::string& program = DecodingHelper();
+  PrivateFolder folder;
+  if (program.empty() || !folder.Ok()) return Failed(DecodeEnd::Damaged);
+  request.maxPixels = static_cast<std::uint64_t>(std::max<long long>(0, std::min(limits.maxPixels, PictureLimitPixels())));
+  const std::string head = picture_protocol::RequestHead(request), paletteHead = picture_protocol::PaletteHead(request);
+  ImageReply reply(request.maxPixels);
+  const HelperEnd end = RunLimited(
+      program, {}, {head, request.data, paletteHead, request.palette},
+      [&reply](const char* data, size_t size) { return reply.Feed(data, size); },
+      LimitsOf(limits, HelperMemory(1LL << 30)), folder, limits.keepWaiting);
+  if (end != HelperEnd::Done) return Failed(EndOfRun(end));
+  return Finish(reply);
 }
 
 // A Dr. Halo palette beside a CUT picture: the file of the picture's name
@@ -173,86 +229,24 @@ QByteArray CutPalette(const std::string& disk) {
   return {};
 }
 
-QImage DecodeWithMagick(const QByteArray& bytes, const std::string& coder, const std::string& disk) {
-  StartMagick();
-  try {
-    Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
-    {
-      // The header alone first: a huge picture is refused before decoding.
-      Magick::Image header;
-      Prepare(header, coder);
-      header.ping(blob);
-      if (!WithinLimit(static_cast<long long>(header.columns()), static_cast<long long>(header.rows())))
-        return {};
-    }
-    Magick::Image picture;
-    Prepare(picture, coder);
-    if (coder == "CUT") {
-      // The CUT reader opens the palette file named after the picture, and
-      // only when it reads from a file: it is given copies of both under
-      // names of our own in a folder of our own; the task's own paths never
-      // reach it.
-      QTemporaryDir folder(PrivateFolderTemplate());
-      if (!folder.isValid()) return {};
-      const QByteArray palette = CutPalette(disk);
-      QFile copy(folder.filePath("picture.cut")), paletteCopy(folder.filePath("picture.PAL"));
-      if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) return {};
-      copy.close();
-      if (!palette.isEmpty() &&
-          (!paletteCopy.open(QIODevice::WriteOnly) || paletteCopy.write(palette) != palette.size()))
-        return {};
-      paletteCopy.close();
-      picture.read("CUT:" + copy.fileName().toStdString());
-    } else {
-      picture.read(blob);
-    }
-    // Some formats (TGA) keep the order their rows were stored in and name
-    // the origin beside it; the picture is shown upright.
-    picture.autoOrient();
-    return ToQImage(picture);
-  } catch (const std::exception&) {
-    return {};  // Magick::Error (damaged, not of its type, over a limit) and allocation failures
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Helper programs (Ghostscript, OpenImageIO's tool, the metafile converter):
-// run without a shell, with fixed arguments, limited in memory and processor
-// time and waited for boundedly. Their standard output, or false when they
-// failed.
-
-bool RunHelper(const QString& program, const QStringList& args, const QByteArray& input, QByteArray& output,
-               long long addressSpace = 0) {
-  QProcess helper;
-  helper.setProgram(program);
-  helper.setArguments(args);
-  helper.setStandardErrorFile(QProcess::nullDevice());
-  const long long memory = std::max<long long>({LimitBytes() * 4, 512LL << 20, addressSpace});
-  helper.setChildProcessModifier([memory] {
-    const rlimit as{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
-    setrlimit(RLIMIT_AS, &as);
-    const rlimit cpu{20, 20};
-    setrlimit(RLIMIT_CPU, &cpu);
-  });
-  helper.start();
-  if (!helper.waitForStarted(10000)) return false;
-  helper.write(input);
-  helper.closeWriteChannel();
-  if (!helper.waitForFinished(30000)) {
-    helper.kill();
-    helper.waitForFinished(5000);
-    return false;
-  }
-  if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) return false;
-  output = helper.readAllStandardOutput();
-  return true;
+Decoded DecodeWithMagick(const QByteArray& bytes, const std::string& coder, const std::string& disk,
+                         const DecodeLimits& limits) {
+  picture_protocol::Request request;
+  request.job = picture_protocol::Job::Magick;
+  request.coder = coder;
+  request.data = View(bytes);
+  QByteArray palette;
+  // The task's own paths never reach the helper: the palette goes as bytes.
+  if (coder == "CUT") palette = CutPalette(disk);
+  request.palette = View(palette);
+  return RunDecodingHelper(request, limits);
 }
 
 // ---------------------------------------------------------------------------
 // Enhanced metafiles: libemf2svg's converter (a process of its own, so that
 // its bundled metafile library never meets the one ImageMagick loads for
-// WMF) turns the records into SVG; Qt draws that at the size Windows gives
-// the metafile on a 96-dpi screen (its frame, kept in hundredths of a
+// WMF) turns the records into SVG; our helper draws that at the size Windows
+// gives the metafile on a 96-dpi screen (its frame, kept in hundredths of a
 // millimetre). What no record paints stays clear.
 
 const QString& EmfConverterProgram() {
@@ -260,37 +254,37 @@ const QString& EmfConverterProgram() {
   return program;
 }
 
-QImage DecodeEmf(const QByteArray& bytes) {
-  // EMR_HEADER: type 1, its size, the bounds, then the frame; " EMF" at 40.
-  if (bytes.size() < 88 || Le32(bytes, 0) != 1 || Le32(bytes, 40) != 0x464D4520) return {};
-  const auto frame = [&](int at) { return static_cast<long long>(static_cast<qint32>(Le32(bytes, at))); };
-  const long long w = std::llround(static_cast<double>(frame(32) - frame(24)) * 96.0 / 2540.0);
-  const long long h = std::llround(static_cast<double>(frame(36) - frame(28)) * 96.0 / 2540.0);
-  if (!WithinLimit(w, h) || EmfConverterProgram().isEmpty()) return {};
+bool WriteInto(const PrivateFolder& folder, const char* name, const QByteArray& bytes) {
+  QFile file(QString::fromStdString(folder.File(name)));
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Decoded DecodeEmf(const QByteArray& bytes, const DecodeLimits& limits) {
+  long long w = 0, h = 0;
+  if (!EmfSize(bytes, w, h) || EmfConverterProgram().isEmpty()) return Failed(DecodeEnd::Damaged);
+  if (DecodeEnd size = SizeAllowed(w, h, limits); size != DecodeEnd::Done) return Failed(size);
   // The converter reads and writes named files only: ours, in a folder of
   // our own.
-  QTemporaryDir folder(PrivateFolderTemplate());
-  if (!folder.isValid()) return {};
-  const QString in = folder.filePath("picture.emf"), out = folder.filePath("picture.svg");
+  QByteArray svg;
   {
-    QFile file(in);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    PrivateFolder folder;
+    if (!folder.Ok() || !WriteInto(folder, "picture.emf", bytes)) return Failed(DecodeEnd::Damaged);
+    QByteArray ignored;
+    const HelperEnd end = RunLimited(
+        EmfConverterProgram().toStdString(),
+        {"-p", "-w", std::to_string(w), "-h", std::to_string(h), "-i", "picture.emf", "-o", "picture.svg"}, {},
+        Collect(ignored, 1 << 20), LimitsOf(limits, HelperMemory()), folder, limits.keepWaiting);
+    if (end != HelperEnd::Done) return Failed(EndOfRun(end));
+    QFile file(QString::fromStdString(folder.File("picture.svg")));
+    if (!file.open(QIODevice::ReadOnly)) return Failed(DecodeEnd::Damaged);
+    svg = file.readAll();
   }
-  QByteArray ignored;
-  if (!RunHelper(EmfConverterProgram(), {"-p", "-w", QString::number(w), "-h", QString::number(h), "-i", in, "-o", out},
-                 QByteArray(), ignored))
-    return {};
-  QFile file(out);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QSvgRenderer renderer(file.readAll());
-  if (!renderer.isValid()) return {};
-  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return {};
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter);
-  painter.end();
-  return image.convertToFormat(QImage::Format_ARGB32);
+  picture_protocol::Request request;
+  request.job = picture_protocol::Job::Svg;
+  request.width = static_cast<std::uint32_t>(w);
+  request.height = static_cast<std::uint32_t>(h);
+  request.data = View(svg);
+  return RunDecodingHelper(request, limits);
 }
 
 // ---------------------------------------------------------------------------
@@ -307,29 +301,25 @@ qint16 Be16At(const QByteArray& b, int at) {
   return static_cast<qint16>((static_cast<unsigned char>(b.at(at)) << 8) | static_cast<unsigned char>(b.at(at + 1)));
 }
 
-QImage DecodeRla(const QByteArray& bytes) {
-  // The header's active window (left, right, bottom, top) gives the size.
-  if (bytes.size() < 740 || OiioProgram().isEmpty()) return {};
-  const long long w = Be16At(bytes, 10) - Be16At(bytes, 8) + 1LL;
-  const long long h = Be16At(bytes, 14) - Be16At(bytes, 12) + 1LL;
-  if (!WithinLimit(w, h)) return {};
-  QTemporaryDir folder(PrivateFolderTemplate());
-  if (!folder.isValid()) return {};
-  const QString in = folder.filePath("picture.rla"), out = folder.filePath("picture.png");
-  {
-    QFile file(in);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
-  }
+Decoded DecodeRla(const QByteArray& bytes, const DecodeLimits& limits) {
+  long long w = 0, h = 0;
+  if (!RlaSize(bytes, w, h) || OiioProgram().isEmpty()) return Failed(DecodeEnd::Damaged);
+  if (DecodeEnd size = SizeAllowed(w, h, limits); size != DecodeEnd::Done) return Failed(size);
+  PrivateFolder folder;
+  if (!folder.Ok() || !WriteInto(folder, "picture.rla", bytes)) return Failed(DecodeEnd::Damaged);
   QByteArray ignored;
   // The tool's libraries alone reserve most of a gigabyte of address space.
-  if (!RunHelper(OiioProgram(), {"--threads", "1", in, "-d", "uint8", "-o", out}, QByteArray(), ignored, 2LL << 30))
-    return {};
-  QImageReader reader(out, "png");
+  const HelperEnd end = RunLimited(OiioProgram().toStdString(),
+                                   {"--threads", "1", "picture.rla", "-d", "uint8", "-o", "picture.png"}, {},
+                                   Collect(ignored, 1 << 20), LimitsOf(limits, HelperMemory(2LL << 30)), folder,
+                                   limits.keepWaiting);
+  if (end != HelperEnd::Done) return Failed(EndOfRun(end));
+  QImageReader reader(QString::fromStdString(folder.File("picture.png")), "png");
   reader.setAutoDetectImageFormat(false);
   QImage image = reader.read();
-  if (image.isNull() || image.width() != w || image.height() != h) return {};
-  return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
-                                 : image.convertToFormat(QImage::Format_RGB32);
+  if (image.isNull() || image.width() != w || image.height() != h) return Failed(DecodeEnd::Damaged);
+  return Made(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                      : image.convertToFormat(QImage::Format_RGB32));
 }
 
 // ---------------------------------------------------------------------------
@@ -351,10 +341,6 @@ bool PostScriptOf(const QByteArray& file, QByteArray& ps) {
   }
   return ps.startsWith("%!");
 }
-
-struct BoundingBox {
-  long long left = 0, bottom = 0, width = 0, height = 0;
-};
 
 // The first "%%BoundingBox:" comment with four numbers (one saying
 // "(atend)" is followed by the real one later in the file).
@@ -384,36 +370,66 @@ bool FindBoundingBox(const QByteArray& ps, BoundingBox& box) {
   return false;
 }
 
-QImage DecodeWithGhostscript(const QByteArray& file) {
+Decoded DecodeWithGhostscript(const QByteArray& file, const DecodeLimits& limits) {
   QByteArray ps;
   BoundingBox box;
-  if (!PostScriptOf(file, ps) || !FindBoundingBox(ps, box) || !WithinLimit(box.width, box.height)) return {};
+  if (!EpsPage(file, ps, box) || !WithinLimit(box.width, box.height)) return Failed(DecodeEnd::Damaged);
+  if (DecodeEnd size = SizeAllowed(box.width, box.height, limits); size != DecodeEnd::Done) return Failed(size);
   const QString& program = GhostscriptProgram();
-  if (program.isEmpty()) return {};
-
+  PrivateFolder folder;
+  if (program.isEmpty() || !folder.Ok()) return Failed(DecodeEnd::Damaged);
   QByteArray png;
-  if (!RunHelper(program,
-                 {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dFIXEDMEDIA",
-                  QString("-g%1x%2").arg(box.width).arg(box.height), "-r72", "-sDEVICE=png16m", "-sstdout=%stderr",
-                  "-sOutputFile=-", "-c", QString("%1 %2 translate").arg(-box.left).arg(-box.bottom), "-f", "-"},
-                 ps, png))
-    return {};
+  const HelperEnd end = RunLimited(
+      program.toStdString(),
+      {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dFIXEDMEDIA",
+       "-g" + std::to_string(box.width) + "x" + std::to_string(box.height), "-r72", "-sDEVICE=png16m",
+       "-sstdout=%stderr", "-sOutputFile=-", "-c",
+       std::to_string(-box.left) + " " + std::to_string(-box.bottom) + " translate", "-f", "-"},
+      {View(ps)}, Collect(png, 2 * LimitBytes()), LimitsOf(limits, HelperMemory()), folder, limits.keepWaiting);
+  if (end != HelperEnd::Done) return Failed(EndOfRun(end));
   QBuffer buffer(&png);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "png");
   reader.setAutoDetectImageFormat(false);
   QImage page = reader.read();  // the first page
-  if (page.isNull()) return {};
-  return page.convertToFormat(QImage::Format_RGB32);
+  if (page.isNull()) return Failed(DecodeEnd::Damaged);
+  return Made(page.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
+
+bool EmfSize(const QByteArray& bytes, long long& width, long long& height) {
+  // EMR_HEADER: type 1, its size, the bounds, then the frame; " EMF" at 40.
+  if (bytes.size() < 88 || Le32(bytes, 0) != 1 || Le32(bytes, 40) != 0x464D4520) return false;
+  const auto frame = [&](int at) { return static_cast<long long>(static_cast<qint32>(Le32(bytes, at))); };
+  width = std::llround(static_cast<double>(frame(32) - frame(24)) * 96.0 / 2540.0);
+  height = std::llround(static_cast<double>(frame(36) - frame(28)) * 96.0 / 2540.0);
+  return true;
+}
+
+bool RlaSize(const QByteArray& bytes, long long& width, long long& height) {
+  // The header's active window (left, right, bottom, top) gives the size.
+  if (bytes.size() < 740) return false;
+  width = Be16At(bytes, 10) - Be16At(bytes, 8) + 1LL;
+  height = Be16At(bytes, 14) - Be16At(bytes, 12) + 1LL;
+  return true;
+}
+
+bool EpsPage(const QByteArray& file, QByteArray& postScript, BoundingBox& box) {
+  return PostScriptOf(file, postScript) && FindBoundingBox(postScript, box);
+}
+
+Decoded ReadHelperReply(const QByteArray& reply, long long maxPixels) {
+  ImageReply reader(static_cast<std::uint64_t>(std::max<long long>(0, maxPixels)));
+  reader.Feed(reply.constData(), static_cast<size_t>(reply.size()));
+  return Finish(reader);
+}
 
 PictureDecoder DecoderForExtension(const std::string& ext) {
   if (ext.empty()) return PictureDecoder::None;
   if (ext == "cel") return PictureDecoder::AnimatorCel;
   if (ext == "psp") return PictureDecoder::PaintShopPro;
-  if (MagickCoders().count(ext)) return PictureDecoder::Magick;
+  if (MagickCoders().count(ext)) return DecodingHelper().empty() ? PictureDecoder::None : PictureDecoder::Magick;
   if (ext == "rla") return OiioProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Rla;
   if (ext == "emf") return EmfConverterProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Emf;
   if (IsEpsExtension(ext)) return GhostscriptProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Ghostscript;
@@ -429,38 +445,40 @@ bool DecodedFromItsBytesAlone(const std::string& ext) { return ext != "svg" && e
 
 bool ReadPictureFile(const std::string& disk, QByteArray& bytes) { return ReadWhole(disk, bytes); }
 
-QImage DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext) {
+Decoded DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext,
+                      const DecodeLimits& limits) {
   if (decoder == PictureDecoder::Qt) {
     QFile file(QString::fromUtf8(disk));
-    return file.open(QIODevice::ReadOnly) ? ReadWithQt(file, ext) : QImage();
+    return file.open(QIODevice::ReadOnly) ? Made(ReadWithQt(file, ext)) : Failed(DecodeEnd::Damaged);
   }
   QByteArray bytes;
-  if (decoder == PictureDecoder::None || !ReadWhole(disk, bytes)) return {};
-  return DecodePictureBytes(decoder, bytes, disk, ext);
+  if (decoder == PictureDecoder::None || !ReadWhole(disk, bytes)) return Failed(DecodeEnd::Damaged);
+  return DecodePictureBytes(decoder, bytes, disk, ext, limits);
 }
 
-QImage DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, const std::string& disk,
-                          const std::string& ext) {
+Decoded DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, const std::string& disk,
+                           const std::string& ext, const DecodeLimits& limits) {
   switch (decoder) {
     case PictureDecoder::Qt: {
       QBuffer buffer;
       buffer.setData(bytes);
       buffer.open(QIODevice::ReadOnly);
-      return ReadWithQt(buffer, ext);
+      return Made(ReadWithQt(buffer, ext));
     }
     case PictureDecoder::Magick: {
       auto coder = MagickCoders().find(ext);
-      if (coder == MagickCoders().end()) return {};
-      return DecodeWithMagick(bytes, coder->second, disk);
+      if (coder == MagickCoders().end()) return Failed(DecodeEnd::Damaged);
+      return DecodeWithMagick(bytes, coder->second, disk, limits);
     }
-    case PictureDecoder::Rla: return DecodeRla(bytes);
-    case PictureDecoder::Emf: return DecodeEmf(bytes);
-    case PictureDecoder::Ghostscript: return DecodeWithGhostscript(bytes);
-    case PictureDecoder::AnimatorCel: return DecodeAnimatorCel(bytes);
-    case PictureDecoder::PaintShopPro: return DecodePaintShopPro(bytes);
+    case PictureDecoder::Rla: return DecodeRla(bytes, limits);
+    case PictureDecoder::Emf: return DecodeEmf(bytes, limits);
+    case PictureDecoder::Ghostscript: return DecodeWithGhostscript(bytes, limits);
+    // Our own decoders, linear in the pixels they make, decode here.
+    case PictureDecoder::AnimatorCel: return Made(DecodeAnimatorCel(bytes));
+    case PictureDecoder::PaintShopPro: return Made(DecodePaintShopPro(bytes));
     case PictureDecoder::None: break;
   }
-  return {};
+  return Failed(DecodeEnd::Damaged);
 }
 
 }  // namespace vcl

@@ -25,6 +25,11 @@ class EInOutError : public Exception { using Exception::Exception; };      // te
 class EInvalidGraphic : public Exception { using Exception::Exception; };  // unknown extension / damaged picture
 class EComponentError : public Exception { using Exception::Exception; };  // duplicate component name
 class EVideoError : public Exception { using Exception::Exception; };      // a video that cannot be rendered
+class EAbort : public Exception { using Exception::Exception; };           // ends an action, shown by no handler
+
+// Whether the program has been asked to end (its main window closed); kept
+// by the application object.
+bool ProgramEnding();
 
 // "%s"-style formatting of the library's messages (only %s and %d are used).
 std::string Format(const std::string& pattern, const std::string& arg);

@@ -1,6 +1,7 @@
 #include "player/vostrel_main.h"
 
 #include "platform/files.h"
+#include "platform/picture_budget.h"
 #include "platform/shell.h"
 #include "platform/sysutils.h"
 #include "player/vostrel_error.h"
@@ -91,9 +92,11 @@ void TForm1::FormActivate(vcl::TObject*) {
   StartOnClose = false;
   StartProgramName.clear();
   PauseTenths = 0;
+  vcl::RemoveStaleTemporaries(TaskFolder);
 
   // The whole screen is one build: each description file is read once.
   const screen::BuildSnapshot snapshot;
+  vcl::PictureBuild pictures;
   screen::BuildMainScreen(*this);
   screen::BuildTextsAndLists(*this);
   screen::BuildTextWindows(*this);

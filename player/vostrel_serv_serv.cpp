@@ -225,7 +225,9 @@ bool RunAction(screen::HostForm& form, vcl::TRef<vcl::TControl> obj, int textInd
     vcl::Application->ProcessMessages();
     // Tenths to milliseconds in 64 bits: a large count sleeps as long as it
     // says instead of wrapping round.
-    if (PauseTenths > 0) vcl::Sleep(PauseMilliseconds(PauseTenths));
+    // Nothing else runs meanwhile, but the window's close box still ends
+    // the program.
+    if (PauseTenths > 0) vcl::Application->SleepUnlessClosed(PauseMilliseconds(PauseTenths));
     vcl::Application->ProcessMessages();
   }
   if (Contains(l, "playsound")) {

@@ -9,6 +9,7 @@
 #include "platform/sysutils.h"
 #include "platform/graphics.h"
 #include "screen/File_functions.h"
+#include "platform/picture_budget.h"
 #include "screen/Stroki_functions.h"
 #include "screen/vostrel_serv_backpic.h"
 #include "screen/vostrel_serv_knopki.h"
@@ -59,6 +60,7 @@ void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutVa
 }
 
 void RunBuilders(BuilderHost& host) {
+  vcl::PictureBuild pictures;
   BuildUraFonTiles(host);
   BuildUraBigFon(host);
   BuildUraFrames(host);

@@ -9,7 +9,7 @@ seconds="${1:-5}"
 build_dir=build-fuzz
 text_targets=(fuzz_line_readers fuzz_measures fuzz_action_lines)
 picture_targets=(fuzz_cel fuzz_psp)
-targets=("${text_targets[@]}" "${picture_targets[@]}")
+targets=("${text_targets[@]}" "${picture_targets[@]}" fuzz_picture_loader)
 
 echo "== configuring $build_dir (clang, libFuzzer)"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -37,6 +37,17 @@ while IFS= read -r line; do
   { printf '*button1*click*\0'; printf '%s' "$line"; } > "$work/fuzz_action_lines/line$n"
 done < <(grep -ah 'click' examples/data_Pelmora/*.txt || true)
 for t in "${picture_targets[@]}"; do "$build_dir/fuzz/$t" --write-seeds="$work/$t"; done
+
+# The picture loader: headers it reads itself and the decoding helper's
+# answers, behind an extension (and a byte that sets the allowance).
+p="$work/fuzz_picture_loader"
+mkdir -p "$p"
+rm -f "$p"/seed*
+printf 'eps\0%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 10 10\nshowpage\n' > "$p/eps"
+printf 'emf\0\1\0\0\0\130\0\0\0' > "$p/emf"; head -c 80 /dev/zero >> "$p/emf"
+printf 'rla\0' > "$p/rla"; head -c 740 /dev/zero >> "$p/rla"
+printf '\100\0PLR1\0\0\0\0\2\0\0\0\2\0\0\0\1\0\0\0' > "$p/reply"; head -c 16 /dev/zero >> "$p/reply"
+printf 'TGA\0PLQ1\1\0\0\0' > "$p/request"; head -c 40 /dev/zero >> "$p/request"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/cp1251.h"
 #include "platform/sysutils.h"
@@ -339,18 +341,58 @@ TEST(SafeWrite, KeepsTheModeAndRefusesReadOnlyFiles) {
   EXPECT_EQ(EntryCountIn(dir.Path()), 2);
 }
 
-TEST(SafeWrite, StaleTemporaryFilesOfOursAreCleanedUp) {
-  ScratchFolder dir;
+// What killed writes left: one of ours and old, one of ours being written
+// right now, and an old one that is not ours.
+void MakeLeftovers(const ScratchFolder& dir) {
   dir.Write(".pelmora-abc123.tmp", "left by a killed run");
   dir.Write(".pelmora-def456.tmp", "a write running right now");
   dir.Write(".other-abc123.tmp", "not ours");
   const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
   ::utimes((dir / ".pelmora-abc123.tmp").c_str(), old);
   ::utimes((dir / ".other-abc123.tmp").c_str(), old);
-  WriteOne(dir / "t.txt", "x");
+}
+void ExpectOnlyOldLeftoversOfOursGone(const ScratchFolder& dir) {
   EXPECT_FALSE(dir.Exists(".pelmora-abc123.tmp"));
   EXPECT_TRUE(dir.Exists(".pelmora-def456.tmp"));
   EXPECT_TRUE(dir.Exists(".other-abc123.tmp"));
+}
+
+TEST(SafeWrite, StaleTemporaryFilesOfOursAreCleanedUp) {
+  ScratchFolder dir;
+  MakeLeftovers(dir);
+  WriteOne(dir / "t.txt", "x");
+  ExpectOnlyOldLeftoversOfOursGone(dir);
+}
+
+// Also a replace from another file system (a temporary file in memory, as
+// the working directory may be) and the sweep at a program's start.
+TEST(SafeWrite, EveryReplaceAndTheStartSweepOurStaleTemporaryFiles) {
+  struct Case {
+    const char* title;
+    std::function<void(const ScratchFolder& dir, const std::string& elsewhere)> write;
+  };
+  const Case cases[] = {
+      {"replace from the same folder",
+       [](const ScratchFolder& dir, const std::string&) {
+         dir.Write("new.tim", "x");
+         vcl::ReplaceFile(dir / "new.tim", dir / "t.txt");
+       }},
+      {"replace from another file system",
+       [](const ScratchFolder& dir, const std::string& elsewhere) {
+         std::ofstream(elsewhere + "/new.tim") << "x";
+         vcl::ReplaceFile(elsewhere + "/new.tim", dir / "t.txt");
+       }},
+      {"start", [](const ScratchFolder& dir, const std::string&) { vcl::RemoveStaleTemporaries(dir.Path() + "/"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ScratchFolder dir;
+    ScratchFolder elsewhere(fs::exists("/dev/shm") ? "/dev/shm" : "");
+    dir.Write("t.txt", "old");
+    MakeLeftovers(dir);
+    c.write(dir, elsewhere.Path());
+    ExpectOnlyOldLeftoversOfOursGone(dir);
+  }
 }
 
 TEST(SafeWrite, FreshFileRemovesAnOldFileAndRefusesAnythingElse) {
