@@ -54,13 +54,18 @@ vcl::TButton* TForm2::MakeSpButton(const Row& row, const RowButton& spec) {
 
 vcl::TEdit* TForm2::MakeCell(const Row& row, const RowCell& spec) {
   RowEdits.resize(static_cast<std::size_t>(RowEditCount));
-  auto* cell = vcl::MakeControl<vcl::TEdit>(this, spec.name);
+  auto* cell = new vcl::TEdit(this);
   RowEdits[static_cast<std::size_t>(RowEditCount - 1)] = cell;
+  cell->SetName(spec.name);
   cell->SetText(spec.text);
+  // Made whole before it joins the form, so that the form shows it once: the
+  // form's font, as the form would hand it down, in bold.
+  cell->Font().Assign(Font());
   cell->Font().SetColor(spec.letters);
   cell->Font().SetStyle(vcl::fsBold);
   cell->SetColor(spec.background);
   cell->SetBounds(spec.left, row.top, spec.width, cell->Height());
+  cell->SetParent(this);
   cell->SetShowHint(true);
   cell->SetHint(spec.hint);
   cell->OnClick = [this](vcl::TObject* s) { EditAllAllClick(s); };

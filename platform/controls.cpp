@@ -228,11 +228,13 @@ TWinControl::TWinControl(TComponent* owner, WinControlImpl* impl) : TControl(own
   impl_->control = this;
   if (QWidget* w = impl_->widget.data()) {
     w->hide();
-    TagWidget(w, this);
     if (auto* area = dynamic_cast<QAbstractScrollArea*>(w)) {
+      TagWidget(w, this);
       HookWidget(area->viewport(), this);  // a scroll area gets its mouse input there
     } else if (!dynamic_cast<ClientWidget*>(w)) {
-      HookWidget(w, this);
+      HookWidget(w, this);  // tags it too
+    } else {
+      TagWidget(w, this);
     }
   }
 }
@@ -275,9 +277,13 @@ void TWinControl::SetParent(TWinControl* parent) {
   if (!w || impl_->topLevel) return;
   if (parent_ && parent_->impl_ && parent_->impl_->client) {
     w->setParent(parent_->impl_->client);
+    WidgetParented();
     w->setGeometry(left_, top_, std::max(0, width_), std::max(0, height_));
     w->setVisible(visible_);
-    w->raise();
+    // Reparented, the widget is the parent's last child already, on top of
+    // its siblings; raising it then would only search thousands of them.
+    const QObjectList& siblings = parent_->impl_->client->children();
+    if (siblings.isEmpty() || siblings.last() != w) w->raise();
   } else {
     w->hide();
     w->setParent(nullptr);

@@ -174,6 +174,9 @@ class TWinControl : public TControl {
   TWinControl(TComponent* owner, WinControlImpl* impl);
   // Frees the children that are still parented here (owned elsewhere).
   void DestroyChildren();
+  // The widget has just joined the parent's client area, hidden, before it
+  // is placed and shown there.
+  virtual void WidgetParented() {}
   WinControlImpl* impl_ = nullptr;
   // A deque: a control sent to the back goes in front in constant time (a
   // background of thousands of tiles sends every one of them there).

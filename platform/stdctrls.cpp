@@ -450,6 +450,32 @@ void TLabel::Paint(PaintContext& context) {
 
 namespace {
 
+// The Qt font of a control's font and its line height, converted and
+// measured once for each of the few fonts a task uses (cells by the
+// thousand take theirs one property at a time). A bounded number is kept.
+struct KnownFont {
+  std::string name;
+  int height = 0;
+  unsigned style = 0;
+  QFont font;
+  int lineHeight = -1;
+};
+
+KnownFont& KnownFontOf(const TFont& f) {
+  static auto* known = new std::vector<std::unique_ptr<KnownFont>>;  // never destroyed, as the fonts above
+  for (const auto& k : *known)
+    if (k->height == f.Height() && k->style == f.Style() && k->name == f.Name()) return *k;
+  if (known->size() >= 16) known->clear();
+  known->push_back(std::make_unique<KnownFont>(KnownFont{f.Name(), f.Height(), f.Style(), ToQFont(f), -1}));
+  return *known->back();
+}
+
+int LineHeightOf(const TFont& f) {
+  KnownFont& k = KnownFontOf(f);
+  if (k.lineHeight < 0) k.lineHeight = QFontMetrics(k.font).height();
+  return k.lineHeight;
+}
+
 // The line edit of a TEdit. Its own double click selects a word, after the
 // control's OnDblClick has run; a select-all asked for by that handler is
 // done again once the word selection is made, as the handler means it to hold.
@@ -485,7 +511,7 @@ void ApplyLook(QWidget* w, const TFont& font, TColor color) {
     pal.setColor(QPalette::Text, text);
     w->setPalette(pal);
   }
-  w->setFont(ToQFont(font));
+  w->setFont(KnownFontOf(font).font);
 }
 
 }  // namespace
@@ -495,8 +521,26 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new Edit
   parentColor_ = false;
   QLineEdit* e = LineEditOf(this);
   e->setAutoFillBackground(true);
-  ApplyLook(e, font_, color_);
+  // The widget takes its colour and font once it is in a parent, before it
+  // is shown there: a field is mostly given them one property at a time
+  // before that, each one given to a widget costs it a good deal, and more
+  // so before it has the parent it resolves them against.
+  lookPending_ = true;
   SetBounds(0, 0, 121, 21);
+}
+
+void TEdit::ApplyLookNow() {
+  EditWidget* e = LineEditOf(this);
+  if (!e || !e->parentWidget()) {
+    lookPending_ = true;
+    return;
+  }
+  lookPending_ = false;
+  ApplyLook(e, font_, color_);
+}
+
+void TEdit::WidgetParented() {
+  if (lookPending_) ApplyLookNow();
 }
 
 TEdit::~TEdit() = default;
@@ -508,18 +552,22 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string& text) {
   if (QLineEdit* e = LineEditOf(this)) {
+    const QString shown = ToQString(text);
+    // Setting the text it holds to a field that shows its start, with nothing
+    // selected and nothing to undo, would leave it as it is (a new cell is
+    // set empty first).
+    if (e->cursorPosition() == 0 && !e->hasSelectedText() && !e->isModified() && !e->isUndoAvailable() &&
+        !e->isRedoAvailable() && e->text() == shown)
+      return;
     // A text set from code shows its start, however narrow the box.
-    e->setText(ToQString(text));
+    e->setText(shown);
     e->setCursorPosition(0);
   }
 }
 
 void TEdit::SetAutoSize(bool v) {
   autoSize_ = v;
-  if (v) {
-    QFontMetrics fm(ToQFont(font_));
-    SetHeight(fm.height() + (borderStyle_ == TBorderStyle::bsNone ? 0 : 8));
-  }
+  if (v) SetHeight(LineHeightOf(font_) + (borderStyle_ == TBorderStyle::bsNone ? 0 : 8));
 }
 
 void TEdit::SetBorderStyle(TBorderStyle style) {
@@ -530,11 +578,11 @@ void TEdit::SetBorderStyle(TBorderStyle style) {
 
 void TEdit::SetColor(TColor color) {
   TWinControl::SetColor(color);
-  ApplyLook(LineEditOf(this), font_, color_);
+  ApplyLookNow();
 }
 
 void TEdit::FontChanged() {
-  ApplyLook(LineEditOf(this), font_, color_);
+  ApplyLookNow();
   if (autoSize_) SetAutoSize(true);
 }
 

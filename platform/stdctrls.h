@@ -61,9 +61,14 @@ class TEdit : public TWinControl {
   int SelStart() const;
   int SelLength() const;
 
+ protected:
+  void WidgetParented() override;
+
  private:
+  void ApplyLookNow();
   bool autoSize_ = true;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+  bool lookPending_ = false;  // colour and font not yet given to the widget
 };
 
 class TStrings {

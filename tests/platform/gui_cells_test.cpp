@@ -129,6 +129,64 @@ TEST_F(GuiCells, EditLooksBoldInItsFontColourOnItsBackground) {
   EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
 }
 
+// A cell made whole before it joins its form (the fill-in form's rows) looks
+// as one whose properties were set once it was there, also after it has left
+// the form and been changed outside it.
+TEST_F(GuiCells, EditGivenItsLookBeforeItsParentShowsItThere) {
+  auto* before = new TEdit(form.get());
+  before->Font().Assign(form->Font());
+  before->Font().SetColor(clRed);
+  before->Font().SetStyle(fsBold);
+  before->SetColor(clYellow);
+  before->SetParent(form.get());
+  auto* after = new TEdit(form.get());
+  after->SetParent(form.get());
+  after->Font().SetColor(clRed);
+  after->Font().SetStyle(fsBold);
+  after->SetColor(clYellow);
+  EXPECT_EQ(before->Height(), after->Height());
+  for (TEdit* edit : {before, after}) {
+    auto* line = static_cast<QLineEdit*>(Widget(edit));
+    EXPECT_EQ(line->font(), Widget(after)->font());
+    EXPECT_TRUE(line->font().bold());
+    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+  }
+  before->SetParent(nullptr);
+  before->Font().SetStyle(0);
+  before->SetColor(clLime);
+  before->SetParent(form.get());
+  auto* line = static_cast<QLineEdit*>(Widget(before));
+  EXPECT_FALSE(line->font().bold());
+  EXPECT_EQ(line->palette().color(QPalette::Base), QColor(0, 255, 0));
+}
+
+// Setting the text a field holds again still shows its start and drops what
+// was selected or typed there.
+TEST_F(GuiCells, EditGivenItsOwnTextAgainShowsItsStart) {
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 10, 120, 24);
+  ShowForm();
+  auto* line = static_cast<QLineEdit*>(Widget(edit));
+  edit->SetText("");
+  EXPECT_EQ(line->cursorPosition(), 0);
+  EXPECT_FALSE(line->isUndoAvailable());
+  edit->SetText("abc");
+  edit->SelectAll();
+  edit->SetText("abc");
+  EXPECT_FALSE(line->hasSelectedText());
+  EXPECT_EQ(edit->SelStart(), 0);
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_End);
+  QTest::keyClick(line, Qt::Key_Backspace);
+  QTest::keyClicks(line, "c");
+  ASSERT_EQ(edit->Text(), "abc");
+  edit->SetText("abc");
+  EXPECT_EQ(line->cursorPosition(), 0);
+  EXPECT_FALSE(line->isUndoAvailable());
+}
+
 TEST_F(GuiCells, ColorBoxListsItsColoursAndSelectedFromCodeFiresNothing) {
   auto* box = new TColorBox(form.get());
   box->SetParent(form.get());
