@@ -427,7 +427,8 @@ Decoded ReadHelperReply(const QByteArray& reply, long long maxPixels) {
 
 PictureDecoder DecoderForExtension(const std::string& ext) {
   if (ext.empty()) return PictureDecoder::None;
-  if (ext == "cel") return PictureDecoder::AnimatorCel;
+  // Animator names its cels .cel and its whole screens .pic: the same format.
+  if (ext == "cel" || ext == "pic") return PictureDecoder::AnimatorCel;
   if (ext == "psp") return PictureDecoder::PaintShopPro;
   if (MagickCoders().count(ext)) return DecodingHelper().empty() ? PictureDecoder::None : PictureDecoder::Magick;
   if (ext == "rla") return OiioProgram().isEmpty() ? PictureDecoder::None : PictureDecoder::Rla;

@@ -368,6 +368,7 @@ TEST_F(PictureFormats, EachFormatAndVariantLoadsByItsExtension) {
       {"vector.eps", Kind::Colour, bytes("vector.eps", [] { return QByteArray(kVectorEps); })},
       // Autodesk Animator: no tool writes it.
       {"hand.cel", Kind::Colour, bytes("hand.cel", [] { return picturewriters::Cel(Source(Kind::Colour)); })},
+      {"hand.pic", Kind::Colour, bytes("hand.pic", [] { return picturewriters::Cel(Source(Kind::Colour)); })},
       {"screen.cel", Kind::Colour, bytes("screen.cel", [] { return picturewriters::OldCel(Screen320()); }), 0, false},
   };
   // Paint Shop Pro: no tool writes it either.
