@@ -4,18 +4,12 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include "support/picture_writers.h"
+
 namespace testsupport {
 
-inline QByteArray Le16(int v) {
-  QByteArray b(2, 0);
-  qToLittleEndian<quint16>(static_cast<quint16>(v), b.data());
-  return b;
-}
-inline QByteArray Le32(quint32 v) {
-  QByteArray b(4, 0);
-  qToLittleEndian<quint32>(v, b.data());
-  return b;
-}
+using picturewriters::Le16;
+using picturewriters::Le32;
 
 // A placeable metafile of `size` x `size` pixels (96 units to the inch) that
 // paints `count` rectangles over its whole canvas.
