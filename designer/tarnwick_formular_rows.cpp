@@ -37,39 +37,39 @@ vcl::TLabel* TForm2::MakeRowCaption(const Row& row) {
   return label;
 }
 
-vcl::TButton* TForm2::MakeSpButton(const Row& row, const RowButton& spec) {
+vcl::TButton* TForm2::MakeSpButton(const Row& row, const RowButton& given) {
   RowButtons.resize(static_cast<std::size_t>(RowButtonCount));
   auto* button = vcl::MakeControl<vcl::TButton>(this, row.object + "_SpButton");
   RowButtons[static_cast<std::size_t>(RowButtonCount - 1)] = button;
   button->Font().SetColor(row.colour);
   button->Font().SetStyle(vcl::fsBold);
-  button->SetBounds(spec.left, row.top, 24, button->Height());
-  button->SetCaption(spec.caption);
-  button->SetHint(spec.hint);
+  button->SetBounds(given.left, row.top, 24, button->Height());
+  button->SetCaption(given.caption);
+  button->SetHint(given.hint);
   button->SetShowHint(true);
   button->OnClick = [this](vcl::TObject* s) { SpButtonClick(s); };
   ++RowButtonCount;
   return button;
 }
 
-vcl::TEdit* TForm2::MakeCell(const Row& row, const RowCell& spec) {
+vcl::TEdit* TForm2::MakeCell(const Row& row, const RowCell& given) {
   RowEdits.resize(static_cast<std::size_t>(RowEditCount));
   auto* cell = new vcl::TEdit(this);
   RowEdits[static_cast<std::size_t>(RowEditCount - 1)] = cell;
-  cell->SetName(spec.name);
-  cell->SetText(spec.text);
+  cell->SetName(given.name);
+  cell->SetText(given.text);
   // Made whole before it joins the form, so that the form shows it once: the
   // form's font, as the form would hand it down, in bold.
   cell->Font().Assign(Font());
-  cell->Font().SetColor(spec.letters);
+  cell->Font().SetColor(given.letters);
   cell->Font().SetStyle(vcl::fsBold);
-  cell->SetColor(spec.background);
-  cell->SetBounds(spec.left, row.top, spec.width, cell->Height());
+  cell->SetColor(given.background);
+  cell->SetBounds(given.left, row.top, given.width, cell->Height());
   cell->SetParent(this);
   cell->SetShowHint(true);
-  cell->SetHint(spec.hint);
+  cell->SetHint(given.hint);
   cell->OnClick = [this](vcl::TObject* s) { EditAllAllClick(s); };
-  switch (spec.handler) {
+  switch (given.handler) {
     case CellHandler::None: break;
     case CellHandler::Colour: cell->OnDblClick = [this](vcl::TObject* s) { EditColorDblClick(s); }; break;
     case CellHandler::YesNo: cell->OnDblClick = [this](vcl::TObject* s) { EditYesNoDblClick(s); }; break;
@@ -78,14 +78,14 @@ vcl::TEdit* TForm2::MakeCell(const Row& row, const RowCell& spec) {
     case CellHandler::Position: cell->OnDblClick = [this](vcl::TObject* s) { EditPosition1DblClick(s); }; break;
     case CellHandler::FileName: cell->OnDblClick = [this](vcl::TObject* s) { EditFilenameDblClick(s); }; break;
   }
-  if (spec.colourError) {
+  if (given.colourError) {
     try {
-      std::rethrow_exception(spec.colourError);
+      std::rethrow_exception(given.colourError);
     } catch (const std::exception& error) {
       vcl::Application->HandleException(this, error);
     }
   }
-  if (spec.counted) ++RowEditCount;
+  if (given.counted) ++RowEditCount;
   return cell;
 }
 

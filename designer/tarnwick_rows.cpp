@@ -229,26 +229,26 @@ std::string MeasureText(const std::string& file, const std::string& division, co
 }
 
 // The cell's text (and paint) as its description file holds it.
-void ShowValue(RowCell& cell, const CellSpec& spec, const std::string& file, const std::string& obj,
+void ShowValue(RowCell& cell, const CellSpec& rule, const std::string& file, const std::string& obj,
                int designWidth) {
-  switch (spec.show) {
+  switch (rule.show) {
     case Show::Measure:
     case Show::MeasureCentre: {
-      const bool centre = spec.show == Show::MeasureCentre;
-      if (spec.pixelKey) {
-        cell.text = MeasureText(file, spec.key, spec.pixelKey, centre, designWidth);
+      const bool centre = rule.show == Show::MeasureCentre;
+      if (rule.pixelKey) {
+        cell.text = MeasureText(file, rule.key, rule.pixelKey, centre, designWidth);
       } else {
-        const std::string m = spec.key;
+        const std::string m = rule.key;
         cell.text = MeasureText(file, "*" + obj + "*" + m + "indivision*", "*" + obj + "*" + m + "inpixels*", centre,
                                 designWidth);
       }
       break;
     }
-    case Show::FontSize: cell.text = DivisionText(file, Fill(spec.key, obj)); break;
-    case Show::Raw: cell.text = RawValue(file, Fill(spec.key, obj)); break;
+    case Show::FontSize: cell.text = DivisionText(file, Fill(rule.key, obj)); break;
+    case Show::Raw: cell.text = RawValue(file, Fill(rule.key, obj)); break;
     case Show::ScreenColour: {
-      std::string text = RawValue(file, spec.key);
-      if (text.empty()) text = spec.fallback;
+      std::string text = RawValue(file, rule.key);
+      if (text.empty()) text = rule.fallback;
       cell.text = text;
       try {
         cell.background = vcl::StringToColor(text);
@@ -261,12 +261,12 @@ void ShowValue(RowCell& cell, const CellSpec& spec, const std::string& file, con
       break;
     }
     case Show::Colour: {
-      std::string text = RawValue(file, Fill(spec.key, obj));
-      if (text.empty()) text = spec.fallback;
+      std::string text = RawValue(file, Fill(rule.key, obj));
+      if (text.empty()) text = rule.fallback;
       cell.text = text;
       try {
         const vcl::TColor colour = vcl::StringToColor(text);
-        if (spec.letters) cell.letters = colour;
+        if (rule.letters) cell.letters = colour;
         else cell.background = colour;
       } catch (const vcl::EConvertError&) {
         // A colour that cannot be converted is shown as the error it is; the
@@ -297,17 +297,17 @@ void MakeRow(std::vector<Row>& rows, const RowKind& kind, const std::string& obj
   };
   if (kind.hint.afterCells == 0) hint();
   if (kind.buttonCaption) row.button = RowButton{kind.buttonCaption, kind.buttonHint, w / 13};
-  for (const CellSpec& spec : kind.cells) {
+  for (const CellSpec& rule : kind.cells) {
     RowCell& cell = row.cells.emplace_back();
-    cell.name = Fill(spec.name, obj);
-    cell.column = spec.column;
-    cell.left = ColumnLeft(w, spec.column);
-    cell.width = w / spec.widthDivisor;
-    cell.background = spec.background;
-    cell.hint = spec.hint;
-    cell.handler = spec.handler;
+    cell.name = Fill(rule.name, obj);
+    cell.column = rule.column;
+    cell.left = ColumnLeft(w, rule.column);
+    cell.width = w / rule.widthDivisor;
+    cell.background = rule.background;
+    cell.hint = rule.hint;
+    cell.handler = rule.handler;
     cell.counted = false;
-    ShowValue(cell, spec, file, obj, source.designWidth);
+    ShowValue(cell, rule, file, obj, source.designWidth);
     cell.counted = true;
     if (kind.hint.afterCells == row.cells.size()) hint();
   }
