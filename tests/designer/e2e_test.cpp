@@ -57,23 +57,7 @@ class DesignerRun {
   bool Started() { return designer_.waitForStarted(30000); }
   // The id of a visible window whose title matches `pattern`, 0 when there is
   // none; with `wait` it waits (up to a minute) for one to appear.
-  unsigned long FindWindow(const QString& pattern, bool wait) {
-    QProcess x;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display_);
-    x.setProcessEnvironment(env);
-    QStringList args = {"search"};
-    if (wait) args << "--sync";
-    args << "--onlyvisible" << "--name" << pattern;
-    x.start("xdotool", args);
-    if (!x.waitForFinished(60000)) {
-      x.kill();
-      x.waitForFinished(2000);
-      return 0;
-    }
-    const QList<QByteArray> ids = x.readAllStandardOutput().split('\n');
-    return ids.isEmpty() ? 0 : ids.front().trimmed().toULong();
-  }
+  unsigned long FindWindow(const QString& pattern, bool wait) { return testsupport::XWindow(display_, pattern, wait); }
   QProcess& Process() { return designer_; }
 
  private:
@@ -143,14 +127,7 @@ TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
 namespace {
 
 // xdotool with `args` on `display`; true when it ran and succeeded.
-bool XDo(const QString& display, const QStringList& args) {
-  QProcess x;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  x.setProcessEnvironment(env);
-  x.start("xdotool", args);
-  return x.waitForFinished(30000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
-}
+bool XDo(const QString& display, const QStringList& args) { return testsupport::XDo(display, args, 30000); }
 
 TEST(DesignerEndToEnd, ADragWithTheMouseWritesTheCellsThatRenewStores) {
   if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())

@@ -104,28 +104,12 @@ class PlayerRun {
   bool Started() { return player_.waitForStarted(30000); }
 
   // Runs xdotool against our X server; true when it succeeded.
-  bool Xdo(const QStringList& args) {
-    QProcess x;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display_);
-    x.setProcessEnvironment(env);
-    x.start("xdotool", args);
-    return x.waitForFinished(60000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
-  }
+  bool Xdo(const QStringList& args) { return testsupport::XDo(display_, args); }
   bool WaitForWindow() {
     return Xdo({"search", "--sync", "--onlyvisible", "--name", "PELMORA"});
   }
   // The id of the visible window with that exact title, 0 when none.
-  unsigned long FindWindow(const QString& title) {
-    QProcess x;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display_);
-    x.setProcessEnvironment(env);
-    x.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
-    if (!x.waitForFinished(60000)) return 0;
-    const QList<QByteArray> ids = x.readAllStandardOutput().split('\n');
-    return ids.isEmpty() ? 0 : ids.front().trimmed().toULong();
-  }
+  unsigned long FindWindow(const QString& title) { return testsupport::XWindow(display_, "^" + title + "$"); }
   // The X server delivers the pointer's move, the click and any keys typed
   // next in this order; the player takes them in that order too.
   bool Click(int x, int y) {

@@ -121,23 +121,8 @@ class ProgramEnd : public ::testing::Test {
     }
     return helpers;
   }
-  unsigned long Window(const QString& display) {
-    QProcess x;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    x.setProcessEnvironment(env);
-    x.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^PELMORA$"});
-    if (!x.waitForFinished(60000)) return 0;
-    return x.readAllStandardOutput().split('\n').front().trimmed().toULong();
-  }
-  bool Xdo(const QString& display, const QStringList& args) {
-    QProcess x;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    x.setProcessEnvironment(env);
-    x.start("xdotool", args);
-    return x.waitForFinished(60000) && x.exitCode() == 0;
-  }
+  unsigned long Window(const QString& display) { return testsupport::XWindow(display, "^PELMORA$"); }
+  bool Xdo(const QString& display, const QStringList& args) { return testsupport::XDo(display, args); }
   // From the close box to the end of the process.
   std::chrono::milliseconds CloseAndTime(const QString& display, unsigned long window) {
     const auto start = Clock::now();

@@ -1,10 +1,15 @@
 // An Xvfb server of its own for one test or benchmark run: -displayfd lets it
 // pick a free display and tell its number, so runs in parallel never meet.
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 namespace testsupport {
 
@@ -37,5 +42,36 @@ class XServer {
   QProcess xvfb_;
   QString display_;
 };
+
+// xdotool with `args` on `display`: what it printed, or nothing when it did
+// not end well within `timeoutMs`.
+inline std::optional<QByteArray> XDoOutput(const QString& display, const QStringList& args, int timeoutMs = 60000) {
+  QProcess x;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  x.setProcessEnvironment(env);
+  x.start("xdotool", args);
+  if (!x.waitForFinished(timeoutMs)) {
+    x.kill();
+    x.waitForFinished(2000);
+    return std::nullopt;
+  }
+  if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0) return std::nullopt;
+  return x.readAllStandardOutput();
+}
+
+inline bool XDo(const QString& display, const QStringList& args, int timeoutMs = 60000) {
+  return XDoOutput(display, args, timeoutMs).has_value();
+}
+
+// The id of a visible window whose title matches `pattern`, 0 when there is
+// none; with `wait` it waits (up to a minute) for one to appear.
+inline unsigned long XWindow(const QString& display, const QString& pattern, bool wait = true) {
+  QStringList args = {"search"};
+  if (wait) args << "--sync";
+  args << "--onlyvisible" << "--name" << pattern;
+  const std::optional<QByteArray> out = XDoOutput(display, args);
+  return out ? out->split('\n').front().trimmed().toULong() : 0;
+}
 
 }  // namespace testsupport
