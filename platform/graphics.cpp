@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/helper_run_private.h"
@@ -235,6 +236,7 @@ TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path) {
+  const probe::Timer timer(probe::Phase::Pictures);
   // The extension chooses the decoder, before the file is even opened.
   const std::string ext = budget::ExtensionOf(path);
   const PictureDecoder decoder = DecoderForExtension(ext);

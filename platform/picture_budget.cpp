@@ -53,6 +53,7 @@ struct Prefetch {
     std::string disk, ext;
     QByteArray bytes;
     PictureDecoder decoder = PictureDecoder::None;
+    long long need = 0;  // the most bytes of pixels its decode may make
     bool started = false, done = false;
     std::atomic<bool> abandoned = false;  // its load stopped waiting for it
     Decoded result;
@@ -62,7 +63,7 @@ struct Prefetch {
   std::deque<std::shared_ptr<Job>> queue;  // not started yet
   std::vector<std::shared_ptr<Job>> jobs;   // all not yet taken
   long long held = 0;                       // bytes of pixels made and not yet taken
-  int running = 0;                          // decodes under way
+  long long reserved = 0;                   // what the decodes under way may still make
   std::atomic<bool> cancelled = false;
   std::vector<std::thread> workers;
 
@@ -96,25 +97,32 @@ void Prefetch::Work() {
       job = queue.front();
       queue.pop_front();
       job->started = true;
-      // Each of the others under way may still make a picture of the
-      // largest size: what is left for this one leaves room for them.
-      alreadyHeld = held + running * PictureLimitPixels() * 4;
-      ++running;
+      // What is left for this one leaves room for what the others under
+      // way may still make.
+      alreadyHeld = held + reserved;
+      reserved += job->need;
     }
     DecodeLimits limits;
     const auto now = budget::Clock::now();
     limits.deadline = std::min(now + kPictureTimeLimit, budget::Deadline());
-    limits.maxPixels =
-        std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - alreadyHeld - job->bytes.size()) / 4);
+    const long long room = std::max(0LL, budget::BytesLeft() - alreadyHeld - job->bytes.size());
+    limits.maxPixels = std::min(PictureLimitPixels(), room / 4);
     limits.keepWaiting = [this, job] { return !cancelled && !job->abandoned && KeepWaitingUnlessClosed(); };
-    Decoded result = limits.deadline > now ? DecodePictureBytes(job->decoder, job->bytes, job->disk, job->ext, limits)
-                                           : Decoded{QImage(), DecodeEnd::OverTime};
+    Decoded result{QImage(), DecodeEnd::OverTime};
+    if (limits.deadline <= now) {
+    } else if (!DecodedOutOfProcess(job->decoder) && job->need > room) {
+      // A decoder here cannot be held to a size: without room for all of
+      // it, the load decodes it when it comes, with what is left then.
+      result.end = DecodeEnd::TooLarge;
+    } else {
+      result = DecodePictureBytes(job->decoder, job->bytes, job->disk, job->ext, limits);
+    }
     {
       std::lock_guard<std::mutex> lock(mutex);
       job->result = std::move(result);
       job->done = true;
       if (!job->abandoned) held += job->result.image.sizeInBytes() + job->bytes.size();
-      --running;
+      reserved -= job->need;
     }
     changed.notify_all();
   }
@@ -178,12 +186,16 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
 
 void PrefetchPictures(const std::vector<std::string>& paths) {
   if (!budget::InBuild() || budget::Refused()) return;
+  {
+    std::lock_guard<std::mutex> lock(PrefetchLock());
+    if (CurrentPrefetch()) return;  // one at a time per build
+  }
   auto prefetch = std::make_shared<Prefetch>();
   std::set<std::string> seen;
   for (const std::string& path : paths) {
     const std::string ext = budget::ExtensionOf(path);
     const PictureDecoder decoder = DecoderForExtension(ext);
-    if (!DecodedOutOfProcess(decoder) || !DecodedFromItsBytesAlone(ext)) continue;
+    if (decoder == PictureDecoder::None || !DecodedFromItsBytesAlone(ext)) continue;
     auto job = std::make_shared<Prefetch::Job>();
     job->disk = ResolvePath(path);
     job->ext = ext;
@@ -194,6 +206,12 @@ void PrefetchPictures(const std::vector<std::string>& paths) {
         st.st_size > kPictureCacheBytes / 2 || !ReadPictureFile(job->disk, job->bytes))
       continue;
     if (!PictureCache().Find(ext, job->bytes).isNull()) continue;
+    // A helper makes at most the largest picture; a decoder here makes what
+    // the file's header says, and a file whose header does not say is
+    // decoded when it is asked for.
+    job->need = DecodedOutOfProcess(decoder) ? PictureLimitPixels() * 4
+                                             : DecodedBytesFromHeader(decoder, job->bytes, ext);
+    if (job->need < 0) continue;
     prefetch->queue.push_back(job);
     prefetch->jobs.push_back(job);
   }
@@ -307,7 +325,7 @@ long long HeldAhead() {
   }
   if (!prefetch) return 0;
   std::lock_guard<std::mutex> lock(prefetch->mutex);
-  return prefetch->held + prefetch->running * PictureLimitPixels() * 4;
+  return prefetch->held + prefetch->reserved;
 }
 
 bool Refused() {

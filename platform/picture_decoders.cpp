@@ -446,6 +446,22 @@ bool DecodedFromItsBytesAlone(const std::string& ext) { return ext != "svg" && e
 
 bool ReadPictureFile(const std::string& disk, QByteArray& bytes) { return ReadWhole(disk, bytes); }
 
+long long DecodedBytesFromHeader(PictureDecoder decoder, const QByteArray& bytes, const std::string& ext) {
+  if (decoder != PictureDecoder::Qt) return -1;
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, QByteArray::fromStdString(ext));
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || !WithinLimit(size.width(), size.height())) return -1;
+  // Four bytes a pixel at least: the reader may still convert to 32 bits.
+  const QImage::Format format = reader.imageFormat();
+  const long long depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  return static_cast<long long>(size.width()) * size.height() * (std::max(32LL, depth) / 8);
+}
+
 Decoded DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext,
                       const DecodeLimits& limits) {
   if (decoder == PictureDecoder::Qt) {
