@@ -157,7 +157,7 @@ void TForm1::BuildEditedScreen() {
   const std::string edited = EditedScreen();
   vcl::PictureBuild pictures;
   if (edited == kEditingMain) {
-    stage([this] { screen::PrefetchMainScreenPictures(*this); });
+    screen::PrefetchMainScreenPictures(*this);
     stage([this] { screen::BuildMainScreen(*this); });
     stage([this] { screen::BuildTextsAndLists(*this); });
     stage([this] { screen::BuildTextWindows(*this); });

@@ -207,9 +207,14 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   std::optional<HeldInput> input;
   if (DecodedOutOfProcess(decoder)) input.emplace();
   Decoded decoded;
+  // A picture decoded ahead is counted there until it is counted here.
+  struct HeldAhead {
+    long long bytes = 0;
+    ~HeldAhead() { budget::ReleaseHeldAhead(bytes); }
+  } ahead;
   if (!kept)
     decoded = DecodePicture(decoder, disk, ext, limits);
-  else if (!budget::TakePrefetched(disk, ext, bytes, limits.deadline, decoded))
+  else if (!budget::TakePrefetched(disk, ext, bytes, limits.deadline, decoded, ahead.bytes))
     decoded = DecodePictureBytes(decoder, bytes, disk, ext, limits);
   const auto end = budget::Clock::now();
   budget::ChargeTime(end - start);

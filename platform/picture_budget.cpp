@@ -108,15 +108,10 @@ void Prefetch::Work() {
     const long long room = std::max(0LL, budget::BytesLeft() - alreadyHeld - job->bytes.size());
     limits.maxPixels = std::min(PictureLimitPixels(), room / 4);
     limits.keepWaiting = [this, job] { return !cancelled && !job->abandoned && KeepWaitingUnlessClosed(); };
-    Decoded result{QImage(), DecodeEnd::OverTime};
-    if (limits.deadline <= now) {
-    } else if (!DecodedOutOfProcess(job->decoder) && job->need > room) {
-      // A decoder here cannot be held to a size: without room for all of
-      // it, the load decodes it when it comes, with what is left then.
-      result.end = DecodeEnd::TooLarge;
-    } else {
-      result = DecodePictureBytes(job->decoder, job->bytes, job->disk, job->ext, limits);
-    }
+    // Refused for want of room, it is decoded when its load comes, with what
+    // is left then.
+    Decoded result = limits.deadline > now ? DecodePictureBytes(job->decoder, job->bytes, job->disk, job->ext, limits)
+                                           : Decoded{QImage(), DecodeEnd::OverTime};
     {
       std::lock_guard<std::mutex> lock(mutex);
       job->result = std::move(result);
@@ -140,7 +135,8 @@ std::string ExtensionOf(const std::string& path) {
 }
 
 bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes,
-                    Clock::time_point deadline, Decoded& decoded) {
+                    Clock::time_point deadline, Decoded& decoded, long long& stillHeld) {
+  stillHeld = 0;
   std::shared_ptr<Prefetch> prefetch;
   {
     std::lock_guard<std::mutex> lock(PrefetchLock());
@@ -174,12 +170,29 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
       return true;
     }
   }
-  prefetch->held -= job->result.image.sizeInBytes() + job->bytes.size();
+  const long long made = job->result.image.sizeInBytes() + job->bytes.size();
   // Refused for room the others under way might have needed: decoded here,
   // with what is left beside them now.
-  if (job->result.end == DecodeEnd::TooLarge) return false;
+  if (job->result.end == DecodeEnd::TooLarge) {
+    prefetch->held -= made;
+    return false;
+  }
+  // Still counted ahead until the load has counted it for the build, so
+  // that no decode started meanwhile counts on its room.
+  stillHeld = made;
   decoded = std::move(job->result);
   return true;
+}
+
+void ReleaseHeldAhead(long long bytes) {
+  std::shared_ptr<Prefetch> prefetch;
+  {
+    std::lock_guard<std::mutex> lock(PrefetchLock());
+    prefetch = CurrentPrefetch();
+  }
+  if (!prefetch || bytes <= 0) return;
+  std::lock_guard<std::mutex> lock(prefetch->mutex);
+  prefetch->held -= bytes;
 }
 
 }  // namespace budget

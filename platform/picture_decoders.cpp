@@ -477,6 +477,10 @@ Decoded DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, cons
                            const std::string& ext, const DecodeLimits& limits) {
   switch (decoder) {
     case PictureDecoder::Qt: {
+      // The header tells how much it will make: what would not fit what is
+      // left is refused before its pixels are made.
+      const long long need = DecodedBytesFromHeader(decoder, bytes, ext);
+      if (need > std::max(0LL, limits.maxPixels) * 4) return Failed(DecodeEnd::TooLarge);
       QBuffer buffer;
       buffer.setData(bytes);
       buffer.open(QIODevice::ReadOnly);

@@ -69,14 +69,22 @@ void BuildButtons(const ScreenBuild& b) {
 }
 
 void PrefetchScreenPictures(const ScreenBuild& background, const ScreenBuild& buttons) {
-  std::vector<std::string> files = BackgroundPictureFiles(background);
-  BuilderHost& host = buttons.host;
-  // Only the buttons' own pictures: a pressed one is loaded when pressed.
-  if (vcl::FileExists(buttons.file))
-    for (int n = 1; n <= buttons.buttonCount; ++n) {
-      const std::string name = ReadValue(buttons.file, "*button" + std::to_string(n) + "*name*", buttons.buttonNameCase);
-      if (!name.empty() && vcl::FileExists(host.TaskFolder + name)) files.push_back(host.TaskFolder + name);
-    }
+  std::vector<std::string> files;
+  // Only a help to the build: a description file that cannot be read is
+  // reported by the builder that reads it, in its turn.
+  try {
+    files = BackgroundPictureFiles(background);
+    BuilderHost& host = buttons.host;
+    // Only the buttons' own pictures: a pressed one is loaded when pressed.
+    if (vcl::FileExists(buttons.file))
+      for (int n = 1; n <= buttons.buttonCount; ++n) {
+        const std::string name =
+            ReadValue(buttons.file, "*button" + std::to_string(n) + "*name*", buttons.buttonNameCase);
+        if (!name.empty() && vcl::FileExists(host.TaskFolder + name)) files.push_back(host.TaskFolder + name);
+      }
+  } catch (const std::exception&) {
+    return;
+  }
   vcl::PrefetchPictures(files);
 }
 
