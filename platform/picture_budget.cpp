@@ -55,6 +55,7 @@ struct Prefetch {
     PictureDecoder decoder = PictureDecoder::None;
     long long need = 0;  // the most bytes of pixels its decode may make
     bool started = false, done = false;
+    bool skipped = false;  // not decoded ahead: its load decodes it
     std::atomic<bool> abandoned = false;  // its load stopped waiting for it
     Decoded result;
   };
@@ -97,6 +98,28 @@ void Prefetch::Work() {
       job = queue.front();
       queue.pop_front();
       job->started = true;
+    }
+    // Read here, not by the build: as the loader reads it, a regular file
+    // small enough to be kept, not decoded yet. A helper makes at most the
+    // largest picture; a decoder here makes what the file's header says, and
+    // a file whose header does not say is decoded when it is asked for.
+    struct stat st;
+    if (::stat(job->disk.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kPictureCacheBytes / 2 &&
+        ReadPictureFile(job->disk, job->bytes) && PictureCache().Find(job->ext, job->bytes).isNull())
+      job->need = DecodedOutOfProcess(job->decoder) ? PictureLimitPixels() * 4
+                                                    : DecodedBytesFromHeader(job->decoder, job->bytes, job->ext);
+    else
+      job->need = -1;
+    if (job->need < 0) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        job->skipped = job->done = true;
+      }
+      changed.notify_all();
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
       // What is left for this one leaves room for what the others under
       // way may still make.
       alreadyHeld = held + reserved;
@@ -144,9 +167,8 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
   }
   if (!prefetch) return false;
   std::unique_lock<std::mutex> lock(prefetch->mutex);
-  auto it = std::find_if(prefetch->jobs.begin(), prefetch->jobs.end(), [&](const auto& j) {
-    return j->disk == disk && j->ext == ext && j->bytes == bytes;
-  });
+  auto it = std::find_if(prefetch->jobs.begin(), prefetch->jobs.end(),
+                         [&](const auto& j) { return j->disk == disk && j->ext == ext; });
   if (it == prefetch->jobs.end()) return false;
   std::shared_ptr<Prefetch::Job> job = *it;
   prefetch->jobs.erase(it);
@@ -170,10 +192,12 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
       return true;
     }
   }
+  if (job->skipped) return false;
   const long long made = job->result.image.sizeInBytes() + job->bytes.size();
-  // Refused for room the others under way might have needed: decoded here,
-  // with what is left beside them now.
-  if (job->result.end == DecodeEnd::TooLarge) {
+  // Refused for room the others under way might have needed, or decoded
+  // from bytes that are no longer the file's: decoded here, with what is
+  // left beside the others now.
+  if (job->result.end == DecodeEnd::TooLarge || job->bytes != bytes) {
     prefetch->held -= made;
     return false;
   }
@@ -213,18 +237,7 @@ void PrefetchPictures(const std::vector<std::string>& paths) {
     job->disk = ResolvePath(path);
     job->ext = ext;
     job->decoder = decoder;
-    struct stat st;
-    // As the loader reads it: a regular file small enough to be kept.
-    if (!seen.insert(job->disk).second || ::stat(job->disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > kPictureCacheBytes / 2 || !ReadPictureFile(job->disk, job->bytes))
-      continue;
-    if (!PictureCache().Find(ext, job->bytes).isNull()) continue;
-    // A helper makes at most the largest picture; a decoder here makes what
-    // the file's header says, and a file whose header does not say is
-    // decoded when it is asked for.
-    job->need = DecodedOutOfProcess(decoder) ? PictureLimitPixels() * 4
-                                             : DecodedBytesFromHeader(decoder, job->bytes, ext);
-    if (job->need < 0) continue;
+    if (!seen.insert(job->disk).second) continue;
     prefetch->queue.push_back(job);
     prefetch->jobs.push_back(job);
   }
