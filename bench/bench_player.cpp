@@ -74,6 +74,7 @@ Phases MedianPhases(const std::vector<Phases>& all) {
   m.lookups = median(&Phases::lookups);
   m.labels = median(&Phases::labels);
   m.media = median(&Phases::media);
+  m.pictures = median(&Phases::pictures);
   m.activation = median(&Phases::activation);
   m.paint = median(&Phases::paint);
   m.peakKb = median(&Phases::peakKb);
@@ -259,14 +260,15 @@ int main(int argc, char** argv) {
     std::printf("    ratio without media / bare window              %8.2f  (target at most 1.6)\n", s.fullNoMedia / s.bare);
     // Where the full task's start goes (medians of each phase, same runs).
     // Controls: the activation (the whole build) less its lookups, label
-    // wrapping and media; the rest: process start, Qt, the window, events.
+    // wrapping, media and picture loads (the waits for pictures decoded
+    // ahead included); the rest: process start, Qt, the window, events.
     for (int i = 0; i < 2; ++i) {
       const Phases& p = i == 0 ? s.fullPhases : s.noMediaPhases;
       const double total = i == 0 ? s.full : s.fullNoMedia;
-      std::printf("    phases, full task %-18s lookups %6.1f  controls %6.1f  labels %6.1f  media %6.1f  paint %6.1f"
-                  "  rest %6.1f ms\n",
-                  i == 0 ? "with sound and video" : "without media", p.lookups,
-                  p.activation - p.lookups - p.labels - p.media, p.labels, p.media, p.paint,
+      std::printf("    phases, full task %-18s lookups %5.1f  pictures %5.1f  controls %5.1f  labels %5.1f  media %5.1f"
+                  "  paint %5.1f  rest %5.1f ms\n",
+                  i == 0 ? "with sound and video" : "without media", p.lookups, p.pictures,
+                  p.activation - p.lookups - p.pictures - p.labels - p.media, p.labels, p.media, p.paint,
                   total - p.activation - p.paint);
     }
     const double bareKb = std::max(1.0, s.barePhases.peakKb);

@@ -157,6 +157,7 @@ void TForm1::BuildEditedScreen() {
   const std::string edited = EditedScreen();
   vcl::PictureBuild pictures;
   if (edited == kEditingMain) {
+    screen::PrefetchMainScreenPictures(*this);
     stage([this] { screen::BuildMainScreen(*this); });
     stage([this] { screen::BuildTextsAndLists(*this); });
     stage([this] { screen::BuildTextWindows(*this); });

@@ -12,6 +12,7 @@ namespace {
 constexpr int kPhases = static_cast<int>(Phase::Count);
 double g_total[kPhases] = {};
 int g_depth[kPhases] = {};
+double g_first[kPhases] = {-1, -1, -1, -1, -1};
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -28,6 +29,7 @@ bool Enabled() {
 }
 
 double TotalMs(Phase phase) { return g_total[static_cast<int>(phase)]; }
+double FirstStartMs(Phase phase) { return g_first[static_cast<int>(phase)]; }
 
 long PeakMemoryKb() {
   std::ifstream status("/proc/self/status");
@@ -40,6 +42,7 @@ long PeakMemoryKb() {
 Timer::Timer(Phase phase) : phase_(phase) {
   if (!Enabled() || g_depth[static_cast<int>(phase)]++ > 0) return;
   start_ = NowMs();
+  if (g_first[static_cast<int>(phase)] < 0) g_first[static_cast<int>(phase)] = start_;
 }
 
 Timer::~Timer() {

@@ -6,10 +6,12 @@
 
 namespace vcl::probe {
 
-enum class Phase { Lookups, Labels, Media, Activation, Count };
+enum class Phase { Lookups, Labels, Media, Activation, Pictures, Count };
 
 bool Enabled();
 double TotalMs(Phase phase);
+// When a timer of `phase` first began (steady clock, in ms); -1 before.
+double FirstStartMs(Phase phase);
 // The most memory the process has held so far (resident, in KiB; 0 when
 // the system does not tell).
 long PeakMemoryKb();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/bench_probe.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/helper_run_private.h"
@@ -206,9 +207,14 @@ QImage DecodeWithinBudget(PictureDecoder decoder, bool kept, const QByteArray& b
   std::optional<HeldInput> input;
   if (DecodedOutOfProcess(decoder)) input.emplace();
   Decoded decoded;
+  // A picture decoded ahead is counted there until it is counted here.
+  struct HeldAhead {
+    long long bytes = 0;
+    ~HeldAhead() { budget::ReleaseHeldAhead(bytes); }
+  } ahead;
   if (!kept)
     decoded = DecodePicture(decoder, disk, ext, limits);
-  else if (!budget::TakePrefetched(disk, ext, bytes, limits.deadline, decoded))
+  else if (!budget::TakePrefetched(disk, ext, bytes, limits.deadline, decoded, ahead.bytes))
     decoded = DecodePictureBytes(decoder, bytes, disk, ext, limits);
   const auto end = budget::Clock::now();
   budget::ChargeTime(end - start);
@@ -235,6 +241,7 @@ TPicture::TPicture() : impl_(std::make_unique<Impl>()) {}
 TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path) {
+  const probe::Timer timer(probe::Phase::Pictures);
   // The extension chooses the decoder, before the file is even opened.
   const std::string ext = budget::ExtensionOf(path);
   const PictureDecoder decoder = DecoderForExtension(ext);

@@ -53,7 +53,9 @@ struct Prefetch {
     std::string disk, ext;
     QByteArray bytes;
     PictureDecoder decoder = PictureDecoder::None;
+    long long need = 0;  // the most bytes of pixels its decode may make
     bool started = false, done = false;
+    bool skipped = false;  // not decoded ahead: its load decodes it
     std::atomic<bool> abandoned = false;  // its load stopped waiting for it
     Decoded result;
   };
@@ -62,7 +64,7 @@ struct Prefetch {
   std::deque<std::shared_ptr<Job>> queue;  // not started yet
   std::vector<std::shared_ptr<Job>> jobs;   // all not yet taken
   long long held = 0;                       // bytes of pixels made and not yet taken
-  int running = 0;                          // decodes under way
+  long long reserved = 0;                   // what the decodes under way may still make
   std::atomic<bool> cancelled = false;
   std::vector<std::thread> workers;
 
@@ -96,17 +98,41 @@ void Prefetch::Work() {
       job = queue.front();
       queue.pop_front();
       job->started = true;
-      // Each of the others under way may still make a picture of the
-      // largest size: what is left for this one leaves room for them.
-      alreadyHeld = held + running * PictureLimitPixels() * 4;
-      ++running;
+    }
+    // Read here, not by the build: as the loader reads it, a regular file
+    // small enough to be kept, not decoded yet. A helper makes at most the
+    // largest picture; a decoder here makes what the file's header says, and
+    // a file whose header does not say is decoded when it is asked for.
+    struct stat st;
+    if (::stat(job->disk.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kPictureCacheBytes / 2 &&
+        ReadPictureFile(job->disk, job->bytes) && PictureCache().Find(job->ext, job->bytes).isNull())
+      job->need = DecodedOutOfProcess(job->decoder) ? PictureLimitPixels() * 4
+                                                    : DecodedBytesFromHeader(job->decoder, job->bytes, job->ext);
+    else
+      job->need = -1;
+    if (job->need < 0) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        job->skipped = job->done = true;
+      }
+      changed.notify_all();
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      // What is left for this one leaves room for what the others under
+      // way may still make.
+      alreadyHeld = held + reserved;
+      reserved += job->need;
     }
     DecodeLimits limits;
     const auto now = budget::Clock::now();
     limits.deadline = std::min(now + kPictureTimeLimit, budget::Deadline());
-    limits.maxPixels =
-        std::min(PictureLimitPixels(), std::max(0LL, budget::BytesLeft() - alreadyHeld - job->bytes.size()) / 4);
+    const long long room = std::max(0LL, budget::BytesLeft() - alreadyHeld - job->bytes.size());
+    limits.maxPixels = std::min(PictureLimitPixels(), room / 4);
     limits.keepWaiting = [this, job] { return !cancelled && !job->abandoned && KeepWaitingUnlessClosed(); };
+    // Refused for want of room, it is decoded when its load comes, with what
+    // is left then.
     Decoded result = limits.deadline > now ? DecodePictureBytes(job->decoder, job->bytes, job->disk, job->ext, limits)
                                            : Decoded{QImage(), DecodeEnd::OverTime};
     {
@@ -114,7 +140,7 @@ void Prefetch::Work() {
       job->result = std::move(result);
       job->done = true;
       if (!job->abandoned) held += job->result.image.sizeInBytes() + job->bytes.size();
-      --running;
+      reserved -= job->need;
     }
     changed.notify_all();
   }
@@ -132,7 +158,8 @@ std::string ExtensionOf(const std::string& path) {
 }
 
 bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes,
-                    Clock::time_point deadline, Decoded& decoded) {
+                    Clock::time_point deadline, Decoded& decoded, long long& stillHeld) {
+  stillHeld = 0;
   std::shared_ptr<Prefetch> prefetch;
   {
     std::lock_guard<std::mutex> lock(PrefetchLock());
@@ -140,9 +167,8 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
   }
   if (!prefetch) return false;
   std::unique_lock<std::mutex> lock(prefetch->mutex);
-  auto it = std::find_if(prefetch->jobs.begin(), prefetch->jobs.end(), [&](const auto& j) {
-    return j->disk == disk && j->ext == ext && j->bytes == bytes;
-  });
+  auto it = std::find_if(prefetch->jobs.begin(), prefetch->jobs.end(),
+                         [&](const auto& j) { return j->disk == disk && j->ext == ext; });
   if (it == prefetch->jobs.end()) return false;
   std::shared_ptr<Prefetch::Job> job = *it;
   prefetch->jobs.erase(it);
@@ -166,34 +192,52 @@ bool TakePrefetched(const std::string& disk, const std::string& ext, const QByte
       return true;
     }
   }
-  prefetch->held -= job->result.image.sizeInBytes() + job->bytes.size();
-  // Refused for room the others under way might have needed: decoded here,
-  // with what is left beside them now.
-  if (job->result.end == DecodeEnd::TooLarge) return false;
+  if (job->skipped) return false;
+  const long long made = job->result.image.sizeInBytes() + job->bytes.size();
+  // Refused for room the others under way might have needed, or decoded
+  // from bytes that are no longer the file's: decoded here, with what is
+  // left beside the others now.
+  if (job->result.end == DecodeEnd::TooLarge || job->bytes != bytes) {
+    prefetch->held -= made;
+    return false;
+  }
+  // Still counted ahead until the load has counted it for the build, so
+  // that no decode started meanwhile counts on its room.
+  stillHeld = made;
   decoded = std::move(job->result);
   return true;
+}
+
+void ReleaseHeldAhead(long long bytes) {
+  std::shared_ptr<Prefetch> prefetch;
+  {
+    std::lock_guard<std::mutex> lock(PrefetchLock());
+    prefetch = CurrentPrefetch();
+  }
+  if (!prefetch || bytes <= 0) return;
+  std::lock_guard<std::mutex> lock(prefetch->mutex);
+  prefetch->held -= bytes;
 }
 
 }  // namespace budget
 
 void PrefetchPictures(const std::vector<std::string>& paths) {
   if (!budget::InBuild() || budget::Refused()) return;
+  {
+    std::lock_guard<std::mutex> lock(PrefetchLock());
+    if (CurrentPrefetch()) return;  // one at a time per build
+  }
   auto prefetch = std::make_shared<Prefetch>();
   std::set<std::string> seen;
   for (const std::string& path : paths) {
     const std::string ext = budget::ExtensionOf(path);
     const PictureDecoder decoder = DecoderForExtension(ext);
-    if (!DecodedOutOfProcess(decoder) || !DecodedFromItsBytesAlone(ext)) continue;
+    if (decoder == PictureDecoder::None || !DecodedFromItsBytesAlone(ext)) continue;
     auto job = std::make_shared<Prefetch::Job>();
     job->disk = ResolvePath(path);
     job->ext = ext;
     job->decoder = decoder;
-    struct stat st;
-    // As the loader reads it: a regular file small enough to be kept.
-    if (!seen.insert(job->disk).second || ::stat(job->disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > kPictureCacheBytes / 2 || !ReadPictureFile(job->disk, job->bytes))
-      continue;
-    if (!PictureCache().Find(ext, job->bytes).isNull()) continue;
+    if (!seen.insert(job->disk).second) continue;
     prefetch->queue.push_back(job);
     prefetch->jobs.push_back(job);
   }
@@ -307,7 +351,7 @@ long long HeldAhead() {
   }
   if (!prefetch) return 0;
   std::lock_guard<std::mutex> lock(prefetch->mutex);
-  return prefetch->held + prefetch->running * PictureLimitPixels() * 4;
+  return prefetch->held + prefetch->reserved;
 }
 
 bool Refused() {

@@ -21,9 +21,11 @@ class PictureBuild {
 };
 
 // Starts decoding these picture files (paths as TPicture::LoadFromFile takes
-// them) on several helpers at once, for the loads of this build that follow
-// and take them. Only within a build, and only for formats decoded in
-// processes of their own; what the build does not take is dropped at its end.
+// them, in the order the build loads them) on several threads at once, for
+// the loads of this build that follow and take them. Only within a build,
+// and only for formats decoded in processes of their own or here from a
+// header that tells their size; what the build does not take is dropped at
+// its end.
 void PrefetchPictures(const std::vector<std::string>& paths);
 
 // What all the pictures of one build may take to decode, together.

@@ -36,8 +36,11 @@ void KeepDecoded(const std::string& ext, const QByteArray& bytes, const QImage& 
 // A decode of exactly these bytes started ahead (PrefetchPictures), waited
 // for while the close box is watched: false when there is none under way.
 // The wait ends at `deadline` (an OverTime answer; the decode is stopped).
+// What it made stays counted ahead (`stillHeld` bytes) until the load gives
+// it back with ReleaseHeldAhead, once it has counted the picture itself.
 bool TakePrefetched(const std::string& disk, const std::string& ext, const QByteArray& bytes,
-                    Clock::time_point deadline, Decoded& decoded);
+                    Clock::time_point deadline, Decoded& decoded, long long& stillHeld);
+void ReleaseHeldAhead(long long bytes);
 
 // The bytes that decodes started ahead hold, or may still make, until the
 // build takes them.

@@ -446,6 +446,22 @@ bool DecodedFromItsBytesAlone(const std::string& ext) { return ext != "svg" && e
 
 bool ReadPictureFile(const std::string& disk, QByteArray& bytes) { return ReadWhole(disk, bytes); }
 
+long long DecodedBytesFromHeader(PictureDecoder decoder, const QByteArray& bytes, const std::string& ext) {
+  if (decoder != PictureDecoder::Qt) return -1;
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, QByteArray::fromStdString(ext));
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || !WithinLimit(size.width(), size.height())) return -1;
+  // Four bytes a pixel at least: the reader may still convert to 32 bits.
+  const QImage::Format format = reader.imageFormat();
+  const long long depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  return static_cast<long long>(size.width()) * size.height() * (std::max(32LL, depth) / 8);
+}
+
 Decoded DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext,
                       const DecodeLimits& limits) {
   if (decoder == PictureDecoder::Qt) {
@@ -461,6 +477,10 @@ Decoded DecodePictureBytes(PictureDecoder decoder, const QByteArray& bytes, cons
                            const std::string& ext, const DecodeLimits& limits) {
   switch (decoder) {
     case PictureDecoder::Qt: {
+      // The header tells how much it will make: what would not fit what is
+      // left is refused before its pixels are made.
+      const long long need = DecodedBytesFromHeader(decoder, bytes, ext);
+      if (need > std::max(0LL, limits.maxPixels) * 4) return Failed(DecodeEnd::TooLarge);
       QBuffer buffer;
       buffer.setData(bytes);
       buffer.open(QIODevice::ReadOnly);

@@ -68,6 +68,11 @@ bool DecodedFromItsBytesAlone(const std::string& ext);
 // empty, or is larger than any picture within the limit could reasonably be.
 bool ReadPictureFile(const std::string& disk, QByteArray& bytes);
 
+// The bytes of pixels decoding these bytes here will make, from the file's
+// header alone: -1 when the header does not tell, or for a decoder that does
+// not decode in this process.
+long long DecodedBytesFromHeader(PictureDecoder decoder, const QByteArray& bytes, const std::string& ext);
+
 // Decodes the regular file `disk` (a UTF-8 path) with `decoder`.
 Decoded DecodePicture(PictureDecoder decoder, const std::string& disk, const std::string& ext,
                       const DecodeLimits& limits = {});

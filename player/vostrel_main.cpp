@@ -97,6 +97,7 @@ void TForm1::FormActivate(vcl::TObject*) {
   // The whole screen is one build: each description file is read once.
   const screen::BuildSnapshot snapshot;
   vcl::PictureBuild pictures;
+  screen::PrefetchMainScreenPictures(*this);
   screen::BuildMainScreen(*this);
   screen::BuildTextsAndLists(*this);
   screen::BuildTextWindows(*this);

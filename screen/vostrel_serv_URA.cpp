@@ -61,6 +61,7 @@ void ApplyScreenColour(BuilderHost& host, KeyCase keyCase, bool defaultWithoutVa
 
 void RunBuilders(BuilderHost& host) {
   vcl::PictureBuild pictures;
+  PrefetchScreenPictures(PicturesBuild(host), PicturesBuild(host));
   BuildUraFonTiles(host);
   BuildUraBigFon(host);
   BuildUraFrames(host);

@@ -52,17 +52,24 @@ void SetHint(BuilderHost& host, vcl::TControl& control, ObjectKind kind, const s
 
 // The file of a background piece (tile, frame, corner): the named file when
 // it exists, else the default. The designer reports a named file that is
-// missing; the player passes over it.
-std::string ChoosePicture(const ScreenBuild& b, const std::string& key, const std::string& defaultName) {
+// missing (when `report`); the player passes over it.
+std::string ChoosePicture(const ScreenBuild& b, const std::string& key, const std::string& defaultName,
+                          bool report = true) {
   std::string name;
   if (vcl::FileExists(b.file)) name = Value(b, key);
   if (!name.empty() && !InTaskFolder(b.host, name)) {
-    if (b.host.IsDesigner()) b.host.ShowFileError(name);
+    if (report && b.host.IsDesigner()) b.host.ShowFileError(name);
     name.clear();
   }
   if (name.empty()) name = defaultName;
   return name;
 }
+
+// The four corners: upper left, upper right, lower left, lower right.
+const char* const kCornerKeys[4] = {"*upleftcorner*name*", "*uprightcorner*name*", "*bottomleftcorner*name*",
+                                    "*bottomrightcorner*name*"};
+const char* const kCornerDefaults[4] = {"cornerupleft.bmp", "cornerupright.bmp", "cornerbottomleft.bmp",
+                                        "cornerbottomright.bmp"};
 
 }  // namespace
 
@@ -231,11 +238,15 @@ void BuildFonTiles(const ScreenBuild& b) {
   BuildOrSkip([&] { BuildFonTilesOf(b, name); }, [&] { FreeAll(tiles); });
 }
 
-void BuildBigFon(const ScreenBuild& b) {
+namespace {
+
+// The big background's file: the one named (or the one named for the
+// screen's shape), else "bigfon.bmp"; empty without one. The designer keeps
+// a missing name, reported when `report`, and so shows no big background.
+std::string BigFonName(const ScreenBuild& b, bool report) {
   BuilderHost& host = b.host;
-  host.Tables().BigFonImage = nullptr;
   const bool haveFile = vcl::FileExists(b.file);
-  if (!haveFile && !b.bigFonDefaultWithoutFile) return;
+  if (!haveFile && !b.bigFonDefaultWithoutFile) return "";
   std::string name;
   if (haveFile) name = ReadValue(b.file, "*bigfon*name*", b.bigFonNameCase);
   // The designer keeps a missing name (and so shows no big background); the
@@ -243,7 +254,7 @@ void BuildBigFon(const ScreenBuild& b) {
   auto checkMissing = [&] {
     if (name.empty() || InTaskFolder(host, name)) return;
     if (host.IsDesigner()) {
-      host.ShowFileError(name);
+      if (report) host.ShowFileError(name);
     } else {
       name.clear();
     }
@@ -261,7 +272,16 @@ void BuildBigFon(const ScreenBuild& b) {
     }
   }
   if (name.empty()) name = "bigfon.bmp";
-  if (!InTaskFolder(host, name)) return;
+  return name;
+}
+
+}  // namespace
+
+void BuildBigFon(const ScreenBuild& b) {
+  BuilderHost& host = b.host;
+  host.Tables().BigFonImage = nullptr;
+  const std::string name = BigFonName(b, true);
+  if (name.empty() || !InTaskFolder(host, name)) return;
   const int cw = host.Form1().ClientWidth(), ch = host.Form1().ClientHeight();
   const ObjectKind kind = b.Kind(ObjectKind::BigFon);
   vcl::TImage* fon = new vcl::TImage(&host.Form1());
@@ -392,15 +412,11 @@ void BuildCorners(const ScreenBuild& b) {
   table.clear();
   const int cw = host.Form1().ClientWidth(), ch = host.Form1().ClientHeight();
   const bool transparent = FlagSet(b.file, "*cornertransparent*yes#");
-  static const char* const keys[4] = {"*upleftcorner*name*", "*uprightcorner*name*", "*bottomleftcorner*name*",
-                                      "*bottomrightcorner*name*"};
-  static const char* const defaults[4] = {"cornerupleft.bmp", "cornerupright.bmp", "cornerbottomleft.bmp",
-                                          "cornerbottomright.bmp"};
   std::string names[4];
   bool present[4] = {};
   Size last;
   for (int i = 0; i < 4; ++i) {
-    names[i] = ChoosePicture(b, keys[i], defaults[i]);
+    names[i] = ChoosePicture(b, kCornerKeys[i], kCornerDefaults[i]);
     if (InTaskFolder(host, names[i])) present[i] = BuildOrSkip([&] { last = NaturalSize(host, names[i]); });
   }
   if (std::none_of(std::begin(present), std::end(present), [](bool p) { return p; })) return;
@@ -431,6 +447,22 @@ void BuildCorners(const ScreenBuild& b) {
         },
         [&] { delete corner; });
   }
+}
+
+std::vector<std::string> BackgroundPictureFiles(const ScreenBuild& b) {
+  BuilderHost& host = b.host;
+  std::vector<std::string> files;
+  auto add = [&](const std::string& name) {
+    if (!name.empty() && InTaskFolder(host, name)) files.push_back(host.TaskFolder + name);
+  };
+  add(ChoosePicture(b, "*fon*name*", "fon.bmp", false));
+  add(BigFonName(b, false));
+  add(ChoosePicture(b, "*framehoriz*name*", "ramkahor.bmp", false));
+  add(ChoosePicture(b, "*framevert*name*", "ramkavert.bmp", false));
+  if (vcl::FileExists(b.file))
+    for (int n = 1; n <= 50; ++n) add(Value(b, "*picture" + Num(n) + "*name*"));
+  for (int i = 0; i < 4; ++i) add(ChoosePicture(b, kCornerKeys[i], kCornerDefaults[i], false));
+  return files;
 }
 
 void BuildPictures(const ScreenBuild& b) {

@@ -29,6 +29,7 @@
 // BuildShapes is never run for the Ura screen.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "screen/description.h"
 #include "screen/host.h"
@@ -84,6 +85,10 @@ void BuildMainScreen(BuilderHost& host);
 // area, which looks the same.
 constexpr long long kMaxTileControls = 4096;
 void BuildFonTiles(const ScreenBuild& b);
+// The picture files the background builders load, in the order they load
+// them (tiles, big background, frames, pictures, corners), and nothing said
+// of a missing one.
+std::vector<std::string> BackgroundPictureFiles(const ScreenBuild& b);
 void BuildBigFon(const ScreenBuild& b);
 void BuildFrames(const ScreenBuild& b);
 void BuildCorners(const ScreenBuild& b);

@@ -2,6 +2,7 @@
 #include "screen/vostrel_serv_knopki.h"
 
 #include "platform/files.h"
+#include "platform/picture_budget.h"
 
 namespace screen {
 
@@ -65,6 +66,31 @@ void BuildButtons(const ScreenBuild& b) {
       if (hidden) button->SetVisible(false);
     }
   }
+}
+
+void PrefetchScreenPictures(const ScreenBuild& background, const ScreenBuild& buttons) {
+  std::vector<std::string> files;
+  // Only a help to the build: a description file that cannot be read is
+  // reported by the builder that reads it, in its turn.
+  try {
+    files = BackgroundPictureFiles(background);
+    BuilderHost& host = buttons.host;
+    // Only the buttons' own pictures: a pressed one is loaded when pressed.
+    if (vcl::FileExists(buttons.file))
+      for (int n = 1; n <= buttons.buttonCount; ++n) {
+        const std::string name =
+            ReadValue(buttons.file, "*button" + std::to_string(n) + "*name*", buttons.buttonNameCase);
+        if (!name.empty() && vcl::FileExists(host.TaskFolder + name)) files.push_back(host.TaskFolder + name);
+      }
+  } catch (const std::exception&) {
+    return;
+  }
+  vcl::PrefetchPictures(files);
+}
+
+void PrefetchMainScreenPictures(BuilderHost& host) {
+  PrefetchScreenPictures(MainScreenBuild(host, BackpicMeasures(host)),
+                         MainScreenBuild(host, KnopkiMeasures(host), "allbuttons.txt"));
 }
 
 }  // namespace screen

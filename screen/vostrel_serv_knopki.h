@@ -19,4 +19,12 @@ void BuildButtons(BuilderHost& host);
 // named "URANazhimalka" N, get UraButton handlers and go into UraButtons.
 void BuildButtons(const ScreenBuild& b);
 
+// The pictures a screen's build will load, decoded ahead on other threads
+// while the build goes on: those of its background builders (`background`)
+// and of its buttons (`buttons`), in the order they are loaded. Within a
+// picture build (vcl::PictureBuild) only.
+void PrefetchScreenPictures(const ScreenBuild& background, const ScreenBuild& buttons);
+// The main screen's, from "allbackpictures.txt" and "allbuttons.txt".
+void PrefetchMainScreenPictures(BuilderHost& host);
+
 }  // namespace screen

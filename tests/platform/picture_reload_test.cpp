@@ -17,6 +17,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
+#include "platform/picture_budget.h"
 #include "platform/picture_cache_private.h"
 #include "platform/qt_private.h"
 #include "platform/sysutils.h"
@@ -189,6 +190,28 @@ TEST_F(PictureReload, LoadsFromSeveralThreadsAtOnceEachGiveTheirFile) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+// Within a build a screen's pictures are decoded ahead on other threads; each
+// load still shows its file as it is when loaded, and a damaged one fails
+// with its own message, as without.
+TEST_F(PictureReload, PicturesDecodedAheadFollowTheirFilesAsTheyAreWhenLoaded) {
+  const std::string a = Save("ahead_a.png", 21, 7, qRgb(201, 3, 5));
+  const std::string b = Save("ahead_b.png", 22, 7, qRgb(3, 202, 5));
+  // A valid header over pixels that are not there.
+  WriteBytes("ahead_c.png", Bytes(Save("ahead_c.png", 23, 7, qRgb(7, 8, 209))).left(40));
+  const std::string c = Path("ahead_c.png");
+  const std::string outside = LoadError(c);
+  ASSERT_FALSE(outside.empty());
+  PictureBuild build;
+  PrefetchPictures({a, b, c});
+  Save("ahead_b.png", 9, 4, qRgb(4, 5, 203));  // rewritten after its decode ahead began
+  const QImage ia = Loaded(a), ib = Loaded(b);
+  EXPECT_EQ(ia.width(), 21);
+  EXPECT_EQ(Rgb(ia, 5, 5), qRgb(201, 3, 5) & 0xFFFFFFu);
+  EXPECT_EQ(ib.width(), 9);
+  EXPECT_EQ(Rgb(ib, 2, 2), qRgb(4, 5, 203) & 0xFFFFFFu);
+  EXPECT_EQ(LoadError(c), outside);
 }
 
 TEST(DecodedPictures, StaysWithinItsCountAndBytesDroppingTheLeastRecentlyUsed) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
@@ -246,13 +247,60 @@ TEST_F(HostilePictures, FiftySlowPicturesDecodeWithinTheBuildsTime) {
   EXPECT_TRUE(TextShown());
 }
 
-TEST_F(HostilePictures, HugePicturesTakeNoMoreMemoryThanTheBuildsBudget) {
-  // Twelve different files of 1 MB, each 5790 x 5790 (under the limit of
-  // one picture); eight of them fill the budget.
+// Twelve different files of about 1 MB or less, each 5790 x 5790 (under the
+// limit of one picture), of which eight fill the budget: run-length TGAs,
+// which a helper decodes, and PNGs, which are decoded here, ahead of the
+// build on several threads.
+struct HugeCase {
+  const char* title;
+  const char* extension;
+  QByteArray (*make)(int i);
+};
+
+// A PNG chunk, its CRC-32 as PNG computes it.
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+  const QByteArray body = type + data;
+  quint32 crc = 0xFFFFFFFFu;
+  for (char c : body) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  QByteArray chunk(4, 0);
+  qToBigEndian<quint32>(static_cast<quint32>(data.size()), chunk.data());
+  chunk += body + QByteArray(4, 0);
+  qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, chunk.data() + chunk.size() - 4);
+  return chunk;
+}
+
+// A PNG of 5790 x 5790 in one colour, made different by a comment of its
+// own after its header, so that each file is decoded (and counted) anew.
+QByteArray HugePng(int i) {
+  static const QByteArray base = [] {
+    QImage img(5790, 5790, QImage::Format_RGB32);
+    img.fill(qRgb(16, 32, 48));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "png", 80);
+    return bytes;
+  }();
+  constexpr int kAfterHeader = 8 + 25;  // the signature and the IHDR chunk
+  return base.left(kAfterHeader) + PngChunk("tEXt", "Comment" + QByteArray(1, 0) + QByteArray::number(100 + i)) +
+         base.mid(kAfterHeader);
+}
+
+const HugeCase kHugeCases[] = {
+    {"RunLengthTga", "tga", [](int i) { return RunLengthTga(5790, 0x102030u * static_cast<quint32>(i + 1)); }},
+    {"Png", "png", [](int i) { return HugePng(i); }},
+};
+
+class HugePictures : public HostilePictures, public ::testing::WithParamInterface<HugeCase> {};
+
+TEST_P(HugePictures, TakeNoMoreMemoryThanTheBuildsBudget) {
   std::vector<std::string> names;
   for (int i = 0; i < 12; ++i) {
-    names.push_back("huge" + std::to_string(i) + ".tga");
-    Bytes(names.back(), RunLengthTga(5790, 0x102030u * static_cast<quint32>(i + 1)));
+    names.push_back("huge" + std::to_string(i) + "." + GetParam().extension);
+    Bytes(names.back(), GetParam().make(i));
   }
   // The bare program: the same screen without its pictures.
   Screen({});
@@ -270,13 +318,16 @@ TEST_F(HostilePictures, HugePicturesTakeNoMoreMemoryThanTheBuildsBudget) {
   const long long shadow = kSanitized ? vcl::BuildPictureMemory() / 8 : 0;
   EXPECT_LE((peak - bare) * 1024, vcl::BuildPictureMemory() + shadow)
       << "peak " << peak << " kB, bare " << bare << " kB";
-  const long long each = 5790LL * 5790 * 4 + RunLengthTga(5790, 0).size();  // its pixels and its file
+  const long long each = 5790LL * 5790 * 4 + GetParam().make(0).size();  // its pixels and its file
   EXPECT_EQ(PicturesShown(), static_cast<int>(vcl::BuildPictureMemory() / each));
   const auto boxes = MessageBoxes();
   EXPECT_EQ(Count(boxes, "not shown"), 1);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(TextShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HugePictures, ::testing::ValuesIn(kHugeCases),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(HostilePictures, APictureThatFillsTheDiskLeavesNothingBehind) {
   const std::string temp = scratch / "tmp";

@@ -799,6 +799,31 @@ TEST(Video, DesignerStopsAPlayingVideoBeforeItStartsAgain) {
   }
 }
 
+// ------------------------------------------------- pictures decoded ahead --
+
+// What a screen's build will load, listed before it begins so that those
+// pictures can be decoded meanwhile: in the order the builders load them,
+// the defaults where no name is given, and nothing missing, which only the
+// builders report.
+TEST(PicturesAhead, AreTheBuildsFilesInItsOrderAndNothingIsReported) {
+  for (Flavour f : kBoth) {
+    TestHost host(f);
+    for (const char* n : {"tile.bmp", "big.bmp", "ramkavert.bmp", "p1.bmp", "p3.bmp", "cornerupleft.bmp", "ul.bmp"})
+      host.Task().Picture(n, 40, 30);
+    host.Task().Write("allbackpictures.txt",
+                      {"*fon*name*tile.bmp# *bigfon*name*big.bmp# *framehoriz*name*gone.bmp#",
+                       "*picture1*name*p1.bmp# *picture2*name*lost.bmp# *picture3*name*p3.bmp#",
+                       "*upleftcorner*name*ul.bmp# *uprightcorner*name*gone.bmp#"});
+    const screen::ScreenBuild b = screen::MainScreenBuild(host, screen::BackpicMeasures(host));
+    const std::string t = host.TaskFolder;
+    EXPECT_EQ(screen::BackgroundPictureFiles(b),
+              (std::vector<std::string>{t + "tile.bmp", t + "big.bmp", t + "ramkavert.bmp", t + "p1.bmp",
+                                        t + "p3.bmp", t + "ul.bmp"}))
+        << FlavourName(f);
+    EXPECT_TRUE(host.fileErrors.empty()) << FlavourName(f);
+  }
+}
+
 // ------------------------------------------------------------ Ura builds --
 
 TEST(UraBuild, BackgroundWithoutItsFileNamesAndHandlers) {
