@@ -502,15 +502,31 @@ EditWidget* LineEditOf(const TWinControl* c) {
 // A control's colour and font are set one property at a time, and each comes
 // here: the palette is set again only when its colours differ (setting the
 // same palette over costs a widget a good deal; the same font costs little).
+// The palette of a field's colours, made once for each pair of colours a
+// form shows: only its two colours are set, the rest comes from the parent.
+const QPalette& FieldPalette(const QColor& base, const QColor& text) {
+  struct Made {
+    QRgb base, text;
+    QPalette palette;
+  };
+  static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
+  for (const Made& m : *made)
+    if (m.base == base.rgba() && m.text == text.rgba()) return m.palette;
+  if (made->size() >= 32) made->clear();
+  QPalette palette;
+  palette.setResolveMask(0);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Text, text);
+  made->push_back({base.rgba(), text.rgba(), palette});
+  return made->back().palette;
+}
+
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
   if (!w) return;
   const QColor base = ToQColor(color), text = ToQColor(font.Color());
-  QPalette pal = w->palette();
-  if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text) {
-    pal.setColor(QPalette::Base, base);
-    pal.setColor(QPalette::Text, text);
-    w->setPalette(pal);
-  }
+  const QPalette& pal = w->palette();
+  if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text)
+    w->setPalette(FieldPalette(base, text));
   w->setFont(KnownFontOf(font).font);
 }
 
@@ -773,10 +789,14 @@ void TButton::SetWordWrap(bool v) {
 void TButton::FontChanged() {
   ButtonWidget* b = ButtonOf(this);
   if (!b) return;
-  QPalette pal = b->palette();
-  pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
-  b->setPalette(pal);
-  b->setFont(ToQFont(font_));
+  // As for a field: the palette only when its colour differs.
+  const QColor text = ToQColor(font_.Color());
+  if (!b->testAttribute(Qt::WA_SetPalette) || b->palette().color(QPalette::ButtonText) != text) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, text);
+    b->setPalette(pal);
+  }
+  b->setFont(KnownFontOf(font_).font);
 }
 
 // ---------------------------------------------------------------------------
