@@ -47,8 +47,8 @@ struct EditImpl;
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* owner);
-  // A field of a form that holds thousands: drawn as its line edit until it
-  // is first used (it gets the focus, a mouse button goes down on it or its
+  // A field of a form that holds many: drawn as its line edit until it is
+  // first used (it gets the focus, a mouse button goes down on it or its
   // selection is asked for), and then that line edit. It looks and works
   // the same and is made in a fraction of the time.
   struct DrawnUntilUsed {};
