@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -500,6 +501,25 @@ class EditWidget : public QLineEdit {
   }
 };
 
+// The palette of a field's colours, made once for each pair of colours a
+// form shows: only its two colours are set, the rest comes from the parent.
+const QPalette& FieldPalette(const QColor& base, const QColor& text) {
+  struct Made {
+    QRgb base, text;
+    QPalette palette;
+  };
+  static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
+  for (const Made& m : *made)
+    if (m.base == base.rgba() && m.text == text.rgba()) return m.palette;
+  if (made->size() >= 32) made->clear();
+  QPalette palette;
+  palette.setResolveMask(0);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Text, text);
+  made->push_back({base.rgba(), text.rgba(), palette});
+  return made->back().palette;
+}
+
 // What QLineEdit shows of a text: control characters but the tab as blanks,
 // no more than its longest text.
 QString EditorText(const QString& text) {
@@ -520,9 +540,10 @@ QString EditorText(const QString& text) {
 class FieldWidget : public QWidget {
  public:
   FieldWidget() {
-    // As QLineEdit sets itself up.
+    // As QLineEdit sets itself up; it paints all of itself.
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
   }
@@ -530,13 +551,33 @@ class FieldWidget : public QWidget {
   bool frame = true;
   EditWidget* editor = nullptr;
 
+  // Its colours and font, kept here and drawn with until its line edit is
+  // made: a palette and a font given to each of thousands of widgets would
+  // cost them more than all the rest of their making.
+  void SetLook(const QColor& base, const QColor& letters, const QFont& shownFont) {
+    if (looked_ && base == base_ && letters == letters_ && shownFont == font_) return;
+    looked_ = true;
+    base_ = base;
+    letters_ = letters;
+    font_ = shownFont;
+    if (editor) {
+      editor->setPalette(FieldPalette(base_, letters_));
+      editor->setFont(font_);
+    }
+    update();
+  }
+
   EditWidget* Editor() {
     if (editor) return editor;
     editor = new EditWidget;
     editor->setFrame(frame);
     editor->setText(text);
     editor->setCursorPosition(0);
-    editor->setAutoFillBackground(autoFillBackground());
+    editor->setAutoFillBackground(true);
+    if (looked_) {
+      editor->setPalette(FieldPalette(base_, letters_));
+      editor->setFont(font_);
+    }
     editor->setAttribute(Qt::WA_TransparentForMouseEvents);
     editor->setParent(this);
     editor->setGeometry(rect());
@@ -565,11 +606,16 @@ class FieldWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (editor) return;
     // QLineEdit's own drawing of a field without focus whose text shows
-    // from its start.
+    // from its start, in the palette and font it would have: its own
+    // colours over those of its kind, its font.
     QPainter p(this);
-    const QPalette pal = palette();
+    const QPalette pal = looked_ ? LineEditPalette(base_, letters_) : QApplication::palette("QLineEdit");
+    const QFont shownFont(looked_ ? font_ : QApplication::font("QLineEdit"), this);
+    p.fillRect(rect(), pal.brush(QPalette::Base));  // as its background is filled
     QStyleOptionFrame panel;
     panel.initFrom(this);
+    panel.palette = pal;
+    panel.fontMetrics = QFontMetrics(shownFont);
     panel.rect = contentsRect();
     panel.lineWidth = frame ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this) : 0;
     panel.midLineWidth = 0;
@@ -579,11 +625,11 @@ class FieldWidget : public QWidget {
     const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     p.setClipRect(r);
     const QString shown = EditorText(text);
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(shownFont);
     const int lineHeight = std::max(fm.boundingRect(shown).height(), fm.height());
     constexpr int kHorizontalMargin = 2;  // QLineEdit's
     const QPoint lineTopLeft(r.x() + kHorizontalMargin, r.y() + (r.height() - lineHeight + 1) / 2);
-    QTextLayout layout(shown, font());
+    QTextLayout layout(shown, shownFont);
     QTextOption option = layout.textOption();
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -596,6 +642,25 @@ class FieldWidget : public QWidget {
   }
 
  private:
+  // A palette of these colours over the palette of line edits, made once for
+  // each pair.
+  static QPalette LineEditPalette(const QColor& base, const QColor& letters) {
+    struct Made {
+      QRgb base, letters;
+      QPalette palette;
+    };
+    static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
+    for (const Made& m : *made)
+      if (m.base == base.rgba() && m.letters == letters.rgba()) return m.palette;
+    if (made->size() >= 32) made->clear();
+    made->push_back({base.rgba(), letters.rgba(), FieldPalette(base, letters).resolve(QApplication::palette("QLineEdit"))});
+    return made->back().palette;
+  }
+
+  bool looked_ = false;
+  QColor base_, letters_;
+  QFont font_;
+
   // The line edit takes the event as if it had been its own: made first by
   // a button going down.
   void Forward(QMouseEvent* event, bool make) {
@@ -620,27 +685,12 @@ EditWidget* LineEditOf(const TWinControl* c, bool make = false) {
 // A control's colour and font are set one property at a time, and each comes
 // here: the palette is set again only when its colours differ (setting the
 // same palette over costs a widget a good deal; the same font costs little).
-// The palette of a field's colours, made once for each pair of colours a
-// form shows: only its two colours are set, the rest comes from the parent.
-const QPalette& FieldPalette(const QColor& base, const QColor& text) {
-  struct Made {
-    QRgb base, text;
-    QPalette palette;
-  };
-  static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
-  for (const Made& m : *made)
-    if (m.base == base.rgba() && m.text == text.rgba()) return m.palette;
-  if (made->size() >= 32) made->clear();
-  QPalette palette;
-  palette.setResolveMask(0);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::Text, text);
-  made->push_back({base.rgba(), text.rgba(), palette});
-  return made->back().palette;
-}
-
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
   if (!w) return;
+  if (auto* field = dynamic_cast<FieldWidget*>(w)) {
+    field->SetLook(ToQColor(color), ToQColor(font.Color()), KnownFontOf(font).font);
+    return;
+  }
   const QColor base = ToQColor(color), text = ToQColor(font.Color());
   const QPalette& pal = w->palette();
   if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text)
@@ -657,7 +707,7 @@ TEdit::TEdit(TComponent* owner, DrawnUntilUsed) : TEdit(owner, new WinControlImp
 TEdit::TEdit(TComponent* owner, WinControlImpl* impl) : TWinControl(owner, impl) {
   color_ = clWindow;
   parentColor_ = false;
-  impl->widget->setAutoFillBackground(true);
+  if (!dynamic_cast<FieldWidget*>(impl->widget.data())) impl->widget->setAutoFillBackground(true);
   // The widget takes its colour and font once it is in a parent, before it
   // is shown there: a field is mostly given them one property at a time
   // before that, each one given to a widget costs it a good deal, and more

@@ -229,6 +229,16 @@ TEST_F(GuiCells, ADrawnFieldLooksAsItsLineEdit) {
     ASSERT_EQ(line.size(), drawn.size());
     EXPECT_TRUE(line == drawn) << "the drawn field's pixels differ from its line edit's";
     EXPECT_EQ(made[1]->Text(), made[0]->Text());
+    // Used (its line edit made), and then given other colours, the same.
+    made[1]->SelectAll();
+    made[1]->SetText(look.text);
+    for (TEdit* e : made) {
+      e->SetColor(clLime);
+      e->Font().SetColor(clMaroon);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(Widget(made[0])->grab().toImage() == Widget(made[1])->grab().toImage())
+        << "the used field's pixels differ from its line edit's";
     delete made[0];
     delete made[1];
   }
