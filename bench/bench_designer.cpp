@@ -59,10 +59,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   const QString binary = PELMORA_BINARY_DIR;
-  std::vector<double> player, designer;
+  std::vector<double> player, designer, rows;
   for (int i = -1; i < runs; ++i) {  // one warm-up run each
     const std::optional<double> p = TimeToFirstPaint(x.Display(), binary + "/player/Pelmora", dir.path(), "1");
-    const std::optional<double> d = TimeToFirstPaint(x.Display(), binary + "/designer/Tarnwick", dir.path(), "Form2");
+    benchstart::Phases phases;
+    const std::optional<double> d =
+        TimeToFirstPaint(x.Display(), binary + "/designer/Tarnwick", dir.path(), "Form2", &phases);
     if (!p || !d) {
       std::printf("no first paint from %s\n", !p ? "Pelmora" : "Tarnwick");
       return 1;
@@ -70,12 +72,14 @@ int main(int argc, char** argv) {
     if (i >= 0) {
       player.push_back(*p);
       designer.push_back(*d);
+      rows.push_back(phases.rows);
     }
   }
   const double pm = Median(player), dm = Median(designer);
   std::printf("largest task, process start to first paint under Xvfb (median of %d runs)\n", runs);
   std::printf("  Pelmora, main screen:                %8.1f ms\n", pm);
   std::printf("  Tarnwick, fill-in form with its rows: %8.1f ms\n", dm);
+  std::printf("  of which the fill-in form's rows:    %8.1f ms\n", Median(rows));
   std::printf("  ratio designer / player:             %8.2f (target at most 1.8)\n", pm > 0 ? dm / pm : 0.0);
   return 0;
 }

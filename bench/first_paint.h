@@ -27,7 +27,7 @@ inline double Median(std::vector<double> v) {
 // What a start reports with its first paint: the time spent in each kind of
 // work (the player's probe) and the peak memory (both programs).
 struct Phases {
-  double lookups = 0, labels = 0, media = 0, pictures = 0, activation = 0, paint = 0, peakKb = 0;
+  double lookups = 0, labels = 0, media = 0, pictures = 0, rows = 0, activation = 0, paint = 0, peakKb = 0;
 };
 
 inline Phases ParsePhases(const QByteArray& line) {
@@ -40,6 +40,7 @@ inline Phases ParsePhases(const QByteArray& line) {
     else if (k == "labels") p.labels = v;
     else if (k == "media") p.media = v;
     else if (k == "pictures") p.pictures = v;
+    else if (k == "rows") p.rows = v;
     else if (k == "activation") p.activation = v;
     else if (k == "paint") p.paint = v;
     else if (k == "peak") p.peakKb = v;

@@ -10,6 +10,7 @@
 #include "designer/tarnwick_error.h"
 #include "designer/tarnwick_serving.h"
 #include "designer/tarnwick_writeback.h"
+#include "platform/bench_probe.h"
 #include "platform/bass.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
@@ -168,6 +169,7 @@ void TForm2::RowSetUp() {
         form.builtTexts_.push_back(form.RowEdits[i]->Text());
     }
   } record{*this};
+  const vcl::probe::Timer timer(vcl::probe::Phase::Rows);
   DrawRows();
   ColorBox1->BringToFront();
   ButtonColorHide->BringToFront();

@@ -54,7 +54,8 @@ vcl::TButton* TForm2::MakeSpButton(const Row& row, const RowButton& given) {
 
 vcl::TEdit* TForm2::MakeCell(const Row& row, const RowCell& given) {
   RowEdits.resize(static_cast<std::size_t>(RowEditCount));
-  auto* cell = new vcl::TEdit(this);
+  // The form holds thousands of cells: each is drawn until it is used.
+  auto* cell = new vcl::TEdit(this, vcl::TEdit::DrawnUntilUsed{});
   RowEdits[static_cast<std::size_t>(RowEditCount - 1)] = cell;
   cell->SetName(given.name);
   cell->SetText(given.text);

@@ -12,7 +12,7 @@ namespace {
 constexpr int kPhases = static_cast<int>(Phase::Count);
 double g_total[kPhases] = {};
 int g_depth[kPhases] = {};
-double g_first[kPhases] = {-1, -1, -1, -1, -1};
+double g_first[kPhases] = {-1, -1, -1, -1, -1, -1};
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -6,7 +6,7 @@
 
 namespace vcl::probe {
 
-enum class Phase { Lookups, Labels, Media, Activation, Pictures, Count };
+enum class Phase { Lookups, Labels, Media, Activation, Pictures, Rows, Count };
 
 bool Enabled();
 double TotalMs(Phase phase);

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QVariant>
 #include <algorithm>
+#include <vector>
 
 #include "platform/qt_private.h"
 
@@ -47,18 +48,49 @@ ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
 void ClientWidget::paintEvent(QPaintEvent* event) {
   if (!control) return;
   QPainter painter(this);
-  painter.fillRect(event->rect(), ToQColor(control->Color()));
+  const QRect exposed = event->rect();
+  // The graphic controls in creation order, each over those before it. What
+  // a large opaque picture covers (a big background over its tiles, say) is
+  // not drawn under it: the same pixels, without drawing most of them twice.
+  struct Drawn {
+    TControl* control;
+    QRect bounds;
+    QRegion shown;  // where it shows, when a picture after it covers part of it
+    bool partly = false;
+  };
+  std::vector<Drawn> drawn;
   for (int i = 0; i < control->ControlCount(); ++i) {
     TControl* c = control->Controls(i);
     if (c->IsWindowed() || !c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
-    QRect r(c->Left(), c->Top(), c->Width(), c->Height());
-    if (!r.intersects(event->rect())) continue;
+    const QRect r(c->Left(), c->Top(), c->Width(), c->Height());
+    if (r.intersects(exposed)) drawn.push_back({c, r, QRegion(), false});
+  }
+  const long long largeArea = static_cast<long long>(width()) * height() / 8;
+  QRegion covered;
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    if (!covered.isEmpty() && covered.boundingRect().intersects(it->bounds)) {
+      it->shown = QRegion(it->bounds.intersected(exposed)).subtracted(covered);
+      it->partly = true;
+    }
+    if (static_cast<long long>(it->bounds.width()) * it->bounds.height() >= largeArea && it->control->PaintsOpaque())
+      covered += it->bounds;
+  }
+  if (covered.isEmpty()) {
+    painter.fillRect(exposed, ToQColor(control->Color()));
+  } else {
+    const QRegion background = QRegion(exposed).subtracted(covered);
+    for (const QRect& r : background) painter.fillRect(r, ToQColor(control->Color()));
+  }
+  for (const Drawn& d : drawn) {
+    if (d.partly && d.shown.isEmpty()) continue;
+    const QRect& r = d.bounds;
     painter.save();
+    if (d.partly) painter.setClipRegion(d.shown);
     painter.translate(r.topLeft());
     painter.setClipRect(QRect(0, 0, r.width(), r.height()), Qt::IntersectClip);
-    PaintContext context{painter, QRect(0, 0, r.width(), r.height()),
-                         event->rect().intersected(r).translated(-r.topLeft())};
-    c->Paint(context);
+    const QRect part = d.partly ? d.shown.boundingRect() : exposed.intersected(r);
+    PaintContext context{painter, QRect(0, 0, r.width(), r.height()), part.translated(-r.topLeft())};
+    d.control->Paint(context);
     painter.restore();
   }
 }

@@ -115,6 +115,9 @@ class TControl : public TComponent {
   virtual void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void HandleDblClick(TMouseButton button, TShiftState shift, int x, int y);
   virtual void Paint(PaintContext& context);
+  // Whether Paint sets every pixel of the bounds to an opaque colour, so
+  // that nothing drawn before it there can show.
+  virtual bool PaintsOpaque() const { return false; }
   virtual void FontChanged();
   virtual void ParentPropertiesChanged();
   void CancelPress() { pressed_ = false; }  // a drag took the press over

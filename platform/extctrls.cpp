@@ -70,6 +70,14 @@ void TImage::Paint(PaintContext& context) {
   }
 }
 
+bool TImage::PaintsOpaque() const {
+  const TPicture::Impl* pic = picture_.impl();
+  if (!pic || pic->image.isNull() || transparent_ || pic->image.hasAlphaChannel()) return false;
+  // Stretched or repeated, it fills its bounds; else only when it is at
+  // least as large.
+  return stretch_ || tiled_ || (pic->image.width() >= width_ && pic->image.height() >= height_);
+}
+
 // ---------------------------------------------------------------------------
 // TShape
 

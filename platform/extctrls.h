@@ -25,6 +25,7 @@ class TImage : public TGraphicControl {
   bool Tiled() const { return tiled_; }
   void SetTiled(bool v);
   void Paint(PaintContext& context) override;
+  bool PaintsOpaque() const override;
 
  private:
   void PictureChanged();

@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QWheelEvent>
 #include <QPointer>
+#include <QImageReader>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -767,6 +770,33 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
 
+namespace {
+
+// The desktop's own style, but for the icon of a menu bar's overflow
+// button: Qt loads that from a file whose format it guesses, and guessing
+// loads every picture reader plug-in there is, which costs a form with a
+// menu several milliseconds. The same pictures are read here with their
+// format named.
+class ProgramStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+      return QProxyStyle::standardIcon(icon, option, widget);
+    const bool rtl = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    const QString name = icon == SP_ToolBarVerticalExtensionButton ? "toolbar-ext-v" : rtl ? "toolbar-ext-h-rtl" : "toolbar-ext-h";
+    QIcon made;
+    for (const char* size : {"-16.png", "-32.png"}) {
+      QImageReader reader(":/qt-project.org/styles/commonstyle/images/" + name + size, "png");
+      reader.setAutoDetectImageFormat(false);  // only the reader of that format, no plug-in asked
+      const QImage picture = reader.read();
+      if (!picture.isNull()) made.addPixmap(QPixmap::fromImage(picture));
+    }
+    return made.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : made;
+  }
+};
+
+}  // namespace
+
 void TApplication::Initialize(int& argc, char** argv) {
   if (!QApplication::instance()) {
     // With no display at all (a build machine listing tests, say) the windows
@@ -775,6 +805,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(argc, argv);  // lives as long as the program
+    QApplication::setStyle(new ProgramStyle);
   }
   exeName_ = argc > 0 && argv && argv[0] ? Utf8ToCp1251(argv[0]) : std::string();
   // What picture decoders of killed runs left behind.

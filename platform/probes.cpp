@@ -29,10 +29,10 @@ class FirstPaintProbe : public QObject {
       QTimer::singleShot(0, [paintStart, terminate = terminate_] {
         const auto end = std::chrono::steady_clock::now();
         using probe::Phase;
-        std::printf("phases lookups %.3f labels %.3f media %.3f pictures %.3f activation %.3f begin %.3f paint %.3f "
-                    "peak %ld\n",
+        std::printf("phases lookups %.3f labels %.3f media %.3f pictures %.3f rows %.3f activation %.3f begin %.3f "
+                    "paint %.3f peak %ld\n",
                     probe::TotalMs(Phase::Lookups), probe::TotalMs(Phase::Labels), probe::TotalMs(Phase::Media),
-                    probe::TotalMs(Phase::Pictures), probe::TotalMs(Phase::Activation),
+                    probe::TotalMs(Phase::Pictures), probe::TotalMs(Phase::Rows), probe::TotalMs(Phase::Activation),
                     probe::FirstStartMs(Phase::Activation),
                     std::chrono::duration<double, std::milli>(end - paintStart).count(), probe::PeakMemoryKb());
         const auto now = end.time_since_epoch();

@@ -2,6 +2,12 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -495,8 +501,185 @@ class EditWidget : public QLineEdit {
   }
 };
 
-EditWidget* LineEditOf(const TWinControl* c) {
-  return c->Impl() ? static_cast<EditWidget*>(c->Impl()->widget.data()) : nullptr;
+// The palette of a field's colours, made once for each pair of colours a
+// form shows: only its two colours are set, the rest comes from the parent.
+const QPalette& FieldPalette(const QColor& base, const QColor& text) {
+  struct Made {
+    QRgb base, text;
+    QPalette palette;
+  };
+  static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
+  for (const Made& m : *made)
+    if (m.base == base.rgba() && m.text == text.rgba()) return m.palette;
+  if (made->size() >= 32) made->clear();
+  QPalette palette;
+  palette.setResolveMask(0);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Text, text);
+  made->push_back({base.rgba(), text.rgba(), palette});
+  return made->back().palette;
+}
+
+// What QLineEdit shows of a text: control characters but the tab as blanks,
+// no more than its longest text.
+QString EditorText(const QString& text) {
+  constexpr qsizetype kMostCharacters = 32767;  // QLineEdit's own maximum length
+  QString shown = text.left(kMostCharacters);
+  for (QChar& c : shown)
+    if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+        c == QChar::ObjectReplacementCharacter)
+      c = u' ';
+  return shown;
+}
+
+// A field drawn as a line edit that shows its text from the start, without
+// focus or selection, until it is first used; then its line edit fills it.
+// That line edit takes the focus for it (a focus proxy, next in the tab
+// order) and is handed the field's mouse input, which reaches the field's
+// own mouse hooks first, so that they see each event once.
+class FieldWidget : public QWidget {
+ public:
+  FieldWidget() {
+    // As QLineEdit sets itself up; it paints all of itself.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
+  }
+  QString text;  // what SetText gave while there is no line edit
+  bool frame = true;
+  EditWidget* editor = nullptr;
+
+  // Its colours and font, kept here and drawn with until its line edit is
+  // made: a palette and a font given to each of thousands of widgets would
+  // cost them more than all the rest of their making.
+  void SetLook(const QColor& base, const QColor& letters, const QFont& shownFont) {
+    if (looked_ && base == base_ && letters == letters_ && shownFont == font_) return;
+    looked_ = true;
+    base_ = base;
+    letters_ = letters;
+    font_ = shownFont;
+    if (editor) {
+      editor->setPalette(FieldPalette(base_, letters_));
+      editor->setFont(font_);
+    }
+    update();
+  }
+
+  EditWidget* Editor() {
+    if (editor) return editor;
+    editor = new EditWidget;
+    editor->setFrame(frame);
+    editor->setText(text);
+    editor->setCursorPosition(0);
+    editor->setAutoFillBackground(true);
+    if (looked_) {
+      editor->setPalette(FieldPalette(base_, letters_));
+      editor->setFont(font_);
+    }
+    editor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    editor->setParent(this);
+    editor->setGeometry(rect());
+    editor->setVisible(true);
+    setFocusProxy(editor);
+    QWidget::setTabOrder(this, editor);
+    update();
+    return editor;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    if (editor) editor->setGeometry(rect());
+    QWidget::resizeEvent(event);
+  }
+  void focusInEvent(QFocusEvent* event) override { Editor()->setFocus(event->reason()); }
+  void mousePressEvent(QMouseEvent* event) override { Forward(event, true); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { Forward(event, true); }
+  void mouseReleaseEvent(QMouseEvent* event) override { Forward(event, false); }
+  void mouseMoveEvent(QMouseEvent* event) override { Forward(event, false); }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QContextMenuEvent copy(event->reason(), event->pos(), event->globalPos(), event->modifiers());
+    QCoreApplication::sendEvent(Editor(), &copy);
+    event->setAccepted(copy.isAccepted());
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (editor) return;
+    // QLineEdit's own drawing of a field without focus whose text shows
+    // from its start, in the palette and font it would have: its own
+    // colours over those of its kind, its font.
+    QPainter p(this);
+    const QPalette pal = looked_ ? LineEditPalette(base_, letters_) : QApplication::palette("QLineEdit");
+    const QFont shownFont(looked_ ? font_ : QApplication::font("QLineEdit"), this);
+    p.fillRect(rect(), pal.brush(QPalette::Base));  // as its background is filled
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.palette = pal;
+    panel.fontMetrics = QFontMetrics(shownFont);
+    panel.rect = contentsRect();
+    panel.lineWidth = frame ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    panel.features = QStyleOptionFrame::None;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    p.setClipRect(r);
+    const QString shown = EditorText(text);
+    const QFontMetrics fm(shownFont);
+    const int lineHeight = std::max(fm.boundingRect(shown).height(), fm.height());
+    constexpr int kHorizontalMargin = 2;  // QLineEdit's
+    const QPoint lineTopLeft(r.x() + kHorizontalMargin, r.y() + (r.height() - lineHeight + 1) / 2);
+    QTextLayout layout(shown, shownFont);
+    QTextOption option = layout.textOption();
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    p.setPen(pal.text().color());
+    layout.draw(&p, lineTopLeft - QPoint(0, qRound(line.ascent()) - fm.ascent()), {}, r);
+  }
+
+ private:
+  // A palette of these colours over the palette of line edits, made once for
+  // each pair.
+  static QPalette LineEditPalette(const QColor& base, const QColor& letters) {
+    struct Made {
+      QRgb base, letters;
+      QPalette palette;
+    };
+    static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
+    for (const Made& m : *made)
+      if (m.base == base.rgba() && m.letters == letters.rgba()) return m.palette;
+    if (made->size() >= 32) made->clear();
+    made->push_back({base.rgba(), letters.rgba(), FieldPalette(base, letters).resolve(QApplication::palette("QLineEdit"))});
+    return made->back().palette;
+  }
+
+  bool looked_ = false;
+  QColor base_, letters_;
+  QFont font_;
+
+  // The line edit takes the event as if it had been its own: made first by
+  // a button going down.
+  void Forward(QMouseEvent* event, bool make) {
+    if (!editor && !make) return;
+    QMouseEvent copy(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                     event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(Editor(), &copy);
+    event->setAccepted(copy.isAccepted());
+  }
+};
+
+QWidget* FieldOrEditOf(const TWinControl* c) { return c->Impl() ? c->Impl()->widget.data() : nullptr; }
+
+// The line edit of a field: made when `make`, else null while the field is
+// only drawn.
+EditWidget* LineEditOf(const TWinControl* c, bool make = false) {
+  QWidget* w = FieldOrEditOf(c);
+  if (auto* field = dynamic_cast<FieldWidget*>(w)) return make ? field->Editor() : field->editor;
+  return static_cast<EditWidget*>(w);
 }
 
 // A control's colour and font are set one property at a time, and each comes
@@ -504,23 +687,27 @@ EditWidget* LineEditOf(const TWinControl* c) {
 // same palette over costs a widget a good deal; the same font costs little).
 void ApplyLook(QWidget* w, const TFont& font, TColor color) {
   if (!w) return;
-  const QColor base = ToQColor(color), text = ToQColor(font.Color());
-  QPalette pal = w->palette();
-  if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text) {
-    pal.setColor(QPalette::Base, base);
-    pal.setColor(QPalette::Text, text);
-    w->setPalette(pal);
+  if (auto* field = dynamic_cast<FieldWidget*>(w)) {
+    field->SetLook(ToQColor(color), ToQColor(font.Color()), KnownFontOf(font).font);
+    return;
   }
+  const QColor base = ToQColor(color), text = ToQColor(font.Color());
+  const QPalette& pal = w->palette();
+  if (!w->testAttribute(Qt::WA_SetPalette) || pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != text)
+    w->setPalette(FieldPalette(base, text));
   w->setFont(KnownFontOf(font).font);
 }
 
 }  // namespace
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new EditWidget)) {
+TEdit::TEdit(TComponent* owner) : TEdit(owner, new WinControlImpl(new EditWidget)) {}
+
+TEdit::TEdit(TComponent* owner, DrawnUntilUsed) : TEdit(owner, new WinControlImpl(new FieldWidget)) {}
+
+TEdit::TEdit(TComponent* owner, WinControlImpl* impl) : TWinControl(owner, impl) {
   color_ = clWindow;
   parentColor_ = false;
-  QLineEdit* e = LineEditOf(this);
-  e->setAutoFillBackground(true);
+  if (!dynamic_cast<FieldWidget*>(impl->widget.data())) impl->widget->setAutoFillBackground(true);
   // The widget takes its colour and font once it is in a parent, before it
   // is shown there: a field is mostly given them one property at a time
   // before that, each one given to a widget costs it a good deal, and more
@@ -530,7 +717,7 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, new WinControlImpl(new Edit
 }
 
 void TEdit::ApplyLookNow() {
-  EditWidget* e = LineEditOf(this);
+  QWidget* e = FieldOrEditOf(this);
   if (!e || !e->parentWidget()) {
     lookPending_ = true;
     return;
@@ -546,11 +733,20 @@ void TEdit::WidgetParented() {
 TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const {
-  QLineEdit* e = LineEditOf(this);
-  return e ? FromQString(e->text()) : std::string();
+  if (QLineEdit* e = LineEditOf(this)) return FromQString(e->text());
+  auto* field = dynamic_cast<FieldWidget*>(FieldOrEditOf(this));
+  return field ? FromQString(field->text) : std::string();
 }
 
 void TEdit::SetText(const std::string& text) {
+  auto* field = dynamic_cast<FieldWidget*>(FieldOrEditOf(this));
+  if (field && !field->editor) {
+    const QString shown = ToQString(text).left(32767);  // as its line edit would keep it
+    if (shown == field->text) return;
+    field->text = shown;
+    field->update();
+    return;
+  }
   if (QLineEdit* e = LineEditOf(this)) {
     const QString shown = ToQString(text);
     // Setting the text it holds to a field that shows its start, with nothing
@@ -572,6 +768,10 @@ void TEdit::SetAutoSize(bool v) {
 
 void TEdit::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
+  if (auto* field = dynamic_cast<FieldWidget*>(FieldOrEditOf(this))) {
+    field->frame = style != TBorderStyle::bsNone;
+    field->update();
+  }
   if (QLineEdit* e = LineEditOf(this)) e->setFrame(style != TBorderStyle::bsNone);
   if (autoSize_) SetAutoSize(true);
 }
@@ -587,7 +787,7 @@ void TEdit::FontChanged() {
 }
 
 void TEdit::SelectAll() {
-  if (EditWidget* e = LineEditOf(this)) {
+  if (EditWidget* e = LineEditOf(this, true)) {
     e->selectAll();
     e->reselect = true;
   }
@@ -773,10 +973,14 @@ void TButton::SetWordWrap(bool v) {
 void TButton::FontChanged() {
   ButtonWidget* b = ButtonOf(this);
   if (!b) return;
-  QPalette pal = b->palette();
-  pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
-  b->setPalette(pal);
-  b->setFont(ToQFont(font_));
+  // As for a field: the palette only when its colour differs.
+  const QColor text = ToQColor(font_.Color());
+  if (!b->testAttribute(Qt::WA_SetPalette) || b->palette().color(QPalette::ButtonText) != text) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, text);
+    b->setPalette(pal);
+  }
+  b->setFont(KnownFontOf(font_).font);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,12 @@ struct EditImpl;
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* owner);
+  // A field of a form that holds many: drawn as its line edit until it is
+  // first used (it gets the focus, a mouse button goes down on it or its
+  // selection is asked for), and then that line edit. It looks and works
+  // the same and is made in a fraction of the time.
+  struct DrawnUntilUsed {};
+  TEdit(TComponent* owner, DrawnUntilUsed);
   ~TEdit() override;
   std::string Text() const;  // cp1251
   void SetText(const std::string& text);
@@ -65,6 +71,7 @@ class TEdit : public TWinControl {
   void WidgetParented() override;
 
  private:
+  TEdit(TComponent* owner, WinControlImpl* impl);
   void ApplyLookNow();
   bool autoSize_ = true;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;

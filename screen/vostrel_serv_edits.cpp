@@ -41,7 +41,8 @@ void BuildTextWindow(const ScreenBuild& b, int n) {
 
   Table<vcl::TEdit>& table = host.Tables().TextWindows;
   table.resize(static_cast<size_t>(n));
-  vcl::TEdit* edit = new vcl::TEdit(&form);
+  // A screen holds up to a hundred: each is drawn until it is used.
+  vcl::TEdit* edit = new vcl::TEdit(&form, vcl::TEdit::DrawnUntilUsed{});
   table[static_cast<size_t>(n - 1)] = edit;
   edit->SetParent(&form);
   if (!host.IsDesigner()) edit->SetName(host.ComponentName(ObjectKind::TextWindow, n));

@@ -187,6 +187,119 @@ TEST_F(GuiCells, EditGivenItsOwnTextAgainShowsItsStart) {
   EXPECT_FALSE(line->isUndoAvailable());
 }
 
+// ---- fields drawn until they are used -------------------------------------------
+
+struct Look {
+  const char* title;
+  const char* text;
+  int width;
+  TColor background, letters;
+  bool bold, frame;
+};
+
+// A drawn field beside a line edit given the same: the same pixels.
+TEST_F(GuiCells, ADrawnFieldLooksAsItsLineEdit) {
+  const Look looks[] = {
+      {"Plain", "picture1.png", 120, clWindow, clWindowText, false, true},
+      {"Empty", "", 120, clWindow, clWindowText, false, true},
+      {"BoldOnSilver", "/20*1", 60, clSilver, clNavy, true, true},
+      {"ColouredCell", "clYellow", 50, clYellow, clRed, true, true},
+      {"TooLongForItsBox", "a text much too long for so narrow a box", 40, clWindow, clBlack, false, true},
+      {"ControlCharactersAndTab", "a\tb\001c\nd", 120, clWindow, clBlack, false, true},
+      {"Cyrillic", "\xd1\xf2\xf0\xee\xea\xe0 1", 120, clAqua, clBlack, true, true},
+      {"WithoutFrame", "no frame", 120, clWindow, clBlack, false, false},
+  };
+  ShowForm();
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.title);
+    TEdit* made[2] = {new TEdit(form.get()), new TEdit(form.get(), TEdit::DrawnUntilUsed{})};
+    for (int i = 0; i < 2; ++i) {
+      TEdit* e = made[i];
+      e->SetText(look.text);
+      e->Font().Assign(form->Font());
+      e->Font().SetColor(look.letters);
+      if (look.bold) e->Font().SetStyle(fsBold);
+      e->SetColor(look.background);
+      if (!look.frame) e->SetBorderStyle(TBorderStyle::bsNone);
+      e->SetBounds(10, 10 + 40 * i, look.width, e->Height());
+      e->SetParent(form.get());
+    }
+    QApplication::processEvents();
+    const QImage line = Widget(made[0])->grab().toImage(), drawn = Widget(made[1])->grab().toImage();
+    ASSERT_EQ(line.size(), drawn.size());
+    EXPECT_TRUE(line == drawn) << "the drawn field's pixels differ from its line edit's";
+    EXPECT_EQ(made[1]->Text(), made[0]->Text());
+    // Used (its line edit made), and then given other colours, the same.
+    made[1]->SelectAll();
+    made[1]->SetText(look.text);
+    for (TEdit* e : made) {
+      e->SetColor(clLime);
+      e->Font().SetColor(clMaroon);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(Widget(made[0])->grab().toImage() == Widget(made[1])->grab().toImage())
+        << "the used field's pixels differ from its line edit's";
+    delete made[0];
+    delete made[1];
+  }
+}
+
+// The first use makes the line edit, and from then on the field works as
+// one: each of its events comes once, typing goes in where the caret is.
+TEST_F(GuiCells, ADrawnFieldWorksAsALineEditFromItsFirstUse) {
+  ShowForm();
+  auto* field = new TEdit(form.get(), TEdit::DrawnUntilUsed{});
+  auto* next = new TEdit(form.get(), TEdit::DrawnUntilUsed{});
+  int i = 0;
+  for (TEdit* e : {field, next}) {
+    e->SetText("abc");
+    e->SetBounds(10, 10 + 40 * i++, 120, 24);
+    e->SetParent(form.get());
+  }
+  int downs = 0, clicks = 0, doubles = 0;
+  field->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+  field->OnClick = [&](TObject*) { ++clicks; };
+  field->OnDblClick = [&](TObject*) { ++doubles; };
+  QWidget* w = Widget(field);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 12));
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(field->Focused());
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  EXPECT_EQ(field->Text(), "xabc");
+  QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(30, 12));
+  EXPECT_EQ(doubles, 1);
+  // The tab order runs through the fields as they were made, both ways.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(next->Focused());
+  QTest::keyClicks(QApplication::focusWidget(), "y");
+  EXPECT_EQ(next->Text(), "yabc");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_TRUE(field->Focused());
+  // A text set from code shows its start in the line edit too.
+  field->SetText("/100*36");
+  EXPECT_EQ(field->SelStart(), 0);
+  EXPECT_EQ(field->Text(), "/100*36");
+}
+
+// Asked for its selection, a drawn field makes its line edit: a select-all
+// from a double click's handler outlasts the word selection there too.
+TEST_F(GuiCells, ADrawnFieldSelectsAllFromItsDoubleClick) {
+  auto* field = new TEdit(form.get(), TEdit::DrawnUntilUsed{});
+  field->SetParent(form.get());
+  field->SetBounds(10, 10, 200, 24);
+  field->SetText("two words.bmp");
+  EXPECT_EQ(field->SelStart(), 0);
+  EXPECT_EQ(field->SelLength(), 0);
+  field->OnDblClick = [](TObject* s) { static_cast<TEdit*>(s)->SelectAll(); };
+  ShowForm();
+  QTest::mouseDClick(Widget(field), Qt::LeftButton, {}, QPoint(5, 12));
+  EXPECT_EQ(field->SelStart(), 0);
+  EXPECT_EQ(field->SelLength(), 13);
+  field->SelectAll();
+  EXPECT_EQ(field->SelLength(), 13);
+}
+
 TEST_F(GuiCells, ColorBoxListsItsColoursAndSelectedFromCodeFiresNothing) {
   auto* box = new TColorBox(form.get());
   box->SetParent(form.get());

@@ -3,6 +3,7 @@
 // shell's open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "platform/extctrls.h"
 #include "platform/forms.h"
@@ -144,6 +146,53 @@ TEST_F(GuiPaint, LaterGraphicControlsOverEarlierAndWindowedOverAll) {
   back->SetVisible(false);
   shot = Shot();
   EXPECT_EQ(At(shot, 60, 60), 0x0000FFu);
+}
+
+// A large opaque picture hides what lies under it, drawn or not: the screen
+// is the same as with a picture of the same pixels that has an alpha
+// channel, which never hides anything. Repainted in part or whole, over
+// tiles, shapes and a transparent picture, under a label and a smaller
+// picture.
+TEST_F(GuiPaint, ALargeOpaquePictureShowsTheSameScreenOverWhatItHides) {
+  QImage cover(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) cover.setPixel(x, y, qRgb(x * 6, y * 8, 128));
+  ASSERT_TRUE(cover.save(QString::fromStdString(Path("cover.bmp"))));
+  ASSERT_TRUE(cover.convertToFormat(QImage::Format_ARGB32).save(QString::fromStdString(Path("cover.png"))));
+  const std::string tile = Quadrants("tile.bmp", 16, 16);
+  std::vector<QImage> shots;
+  for (const char* big : {"cover.png", "cover.bmp"}) {
+    SCOPED_TRACE(big);
+    TearDown();
+    SetUp();
+    auto* tiles = Add<TImage>(0, 0, 300, 200);
+    tiles->SetTiled(true);
+    tiles->Picture().LoadFromFile(tile);
+    auto* under = Add<TShape>(20, 20, 60, 60);
+    under->Brush().SetColor(clRed);
+    auto* seeThrough = Add<TImage>(100, 10, 40, 40);
+    seeThrough->SetStretch(true);
+    seeThrough->SetTransparent(true);
+    seeThrough->Picture().LoadFromFile(tile);
+    auto* background = Add<TImage>(10, 5, 250, 180);  // over most of the form, not all
+    background->SetStretch(true);
+    background->Picture().LoadFromFile(Path(big));
+    auto* label = Add<TLabel>(30, 40, 80, 20);
+    label->SetCaption("over it");
+    auto* small = Add<TImage>(200, 120, 30, 30);
+    small->SetStretch(true);
+    small->Picture().LoadFromFile(tile);
+    QApplication::processEvents();
+    shots.push_back(Shot());
+    // A part repainted: the shape under the picture is changed.
+    under->Brush().SetColor(clLime);
+    form->Impl()->client->repaint(QRect(0, 0, 120, 120));
+    shots.push_back(Shot());
+  }
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(shots[0] == shots[2]) << "whole screen";
+  EXPECT_TRUE(shots[1] == shots[3]) << "a part repainted";
+  EXPECT_NE(At(shots[2], 5, 2), 0xFFFFFFu);  // the tiles show round the picture
 }
 
 TEST_F(GuiPaint, ShapesFillInsideTheirPenAndKeepSquareFormsSquare) {
