@@ -337,10 +337,13 @@ void Summary() {
   // Builds repeated in one process find their pictures decoded still while
   // the task has no more picture files than the picture cache keeps (48);
   // the whole task has 118, which every build decodes again, as a start does.
+  // More runs than above: a small share's texts take well under a
+  // millisecond, where one slow moment of the machine weighs much.
+  const int scalingRuns = 3 * runs;
   std::printf("\nscaling of the player's build with the share of the limits (median of %d runs;\n"
               "texts+lists for 8 times the text lines: target at most 9 times the time;\n"
               "the whole task has more picture files than the picture cache keeps: each of its builds decodes them)\n",
-              runs);
+              scalingRuns);
   std::printf("  %-6s %10s %12s %10s %10s %11s %11s %s\n", "share", "total", "texts+lists", "lookups", "labels",
               "text lines", "components", "total / 1/8");
   double eighth = 0, eighthTexts = 0;
@@ -351,15 +354,21 @@ void Summary() {
     int components = 0;
     const double lookups0 = vcl::probe::TotalMs(vcl::probe::Phase::Lookups);
     const double labels0 = vcl::probe::TotalMs(vcl::probe::Phase::Labels);
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < scalingRuns; ++r) {
       all.push_back(FullMainScreen(host));
       components = host.Form1().ComponentCount();
       host.FreeScreen();
     }
-    const double lookups = (vcl::probe::TotalMs(vcl::probe::Phase::Lookups) - lookups0) / runs;
-    const double labels = (vcl::probe::TotalMs(vcl::probe::Phase::Labels) - labels0) / runs;
+    const double lookups = (vcl::probe::TotalMs(vcl::probe::Phase::Lookups) - lookups0) / scalingRuns;
+    const double labels = (vcl::probe::TotalMs(vcl::probe::Phase::Labels) - labels0) / scalingRuns;
+    // The texts' median of their own: the run of median total (whose
+    // pictures vary most) says little of them.
+    std::vector<double> texts;
+    for (const FullPhases& p : all) texts.push_back(p.textsAndLists);
+    std::sort(texts.begin(), texts.end());
     std::sort(all.begin(), all.end(), [](const FullPhases& a, const FullPhases& b) { return a.Total() < b.Total(); });
-    const FullPhases& m = all[all.size() / 2];
+    FullPhases m = all[all.size() / 2];
+    m.textsAndLists = texts[texts.size() / 2];
     if (eighths == 1) eighth = m.Total(), eighthTexts = m.textsAndLists;
     const int lines = 25 * std::max(1, 50 * eighths / 8);
     std::printf("  1/%-4d %7.1f ms %9.1f ms %7.1f ms %7.1f ms %11d %11d %6.2f (texts %.2f; linear: %d)\n",
