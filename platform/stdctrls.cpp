@@ -34,6 +34,33 @@ namespace vcl {
 
 namespace {
 
+// The Qt font of a control's font and its line height, converted and
+// measured once for each of the few fonts a task uses (cells by the
+// thousand take theirs one property at a time). A bounded number is kept.
+struct KnownFont {
+  std::string name;
+  int height = 0;
+  unsigned style = 0;
+  QFont font;
+  int lineHeight = -1;
+};
+
+KnownFont& KnownFontOf(const TFont& f) {
+  static auto* known = new std::vector<std::unique_ptr<KnownFont>>;  // never destroyed, as the fonts above
+  for (const auto& k : *known)
+    if (k->height == f.Height() && k->style == f.Style() && k->name == f.Name()) return *k;
+  if (known->size() >= 16) known->clear();
+  known->push_back(std::make_unique<KnownFont>(KnownFont{f.Name(), f.Height(), f.Style(), ToQFont(f), -1}));
+  return *known->back();
+}
+
+int LineHeightOf(const TFont& f) {
+  KnownFont& k = KnownFontOf(f);
+  if (k.lineHeight < 0) k.lineHeight = QFontMetrics(k.font).height();
+  return k.lineHeight;
+}
+
+
 constexpr int kLineFlags =
     Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
 
@@ -339,7 +366,7 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
 TLabel::~TLabel() = default;
 
 const LabelLayout& TLabel::Layout() {
-  const QFont font = ToQFont(font_);
+  const QFont font = KnownFontOf(font_).font;
   if (!layout_) layout_ = std::make_unique<LabelLayout>();
   LabelLayout& l = *layout_;
   if (!l.Holds(caption_, font, wordWrap_, width_)) {
@@ -393,7 +420,7 @@ void TLabel::AdjustBounds() {
   QSize s;
   if (caption_.empty()) {
     // An empty caption still measures one line (as a blank).
-    s = MeasureLabelText(ToQFont(font_), QString(), wordWrap_, width_);
+    s = MeasureLabelText(KnownFontOf(font_).font, QString(), wordWrap_, width_);
   } else {
     const LabelLayout& l = Layout();
     int w = 0;
@@ -455,32 +482,6 @@ void TLabel::Paint(PaintContext& context) {
 // TEdit
 
 namespace {
-
-// The Qt font of a control's font and its line height, converted and
-// measured once for each of the few fonts a task uses (cells by the
-// thousand take theirs one property at a time). A bounded number is kept.
-struct KnownFont {
-  std::string name;
-  int height = 0;
-  unsigned style = 0;
-  QFont font;
-  int lineHeight = -1;
-};
-
-KnownFont& KnownFontOf(const TFont& f) {
-  static auto* known = new std::vector<std::unique_ptr<KnownFont>>;  // never destroyed, as the fonts above
-  for (const auto& k : *known)
-    if (k->height == f.Height() && k->style == f.Style() && k->name == f.Name()) return *k;
-  if (known->size() >= 16) known->clear();
-  known->push_back(std::make_unique<KnownFont>(KnownFont{f.Name(), f.Height(), f.Style(), ToQFont(f), -1}));
-  return *known->back();
-}
-
-int LineHeightOf(const TFont& f) {
-  KnownFont& k = KnownFontOf(f);
-  if (k.lineHeight < 0) k.lineHeight = QFontMetrics(k.font).height();
-  return k.lineHeight;
-}
 
 // The line edit of a TEdit. Its own double click selects a word, after the
 // control's OnDblClick has run; a select-all asked for by that handler is
