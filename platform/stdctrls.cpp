@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -502,24 +503,29 @@ class EditWidget : public QLineEdit {
   }
 };
 
-// The palette of a field's colours, made once for each pair of colours a
-// form shows: only its two colours are set, the rest comes from the parent.
-const QPalette& FieldPalette(const QColor& base, const QColor& text) {
-  struct Made {
-    QRgb base, text;
-    QPalette palette;
-  };
-  static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
-  for (const Made& m : *made)
-    if (m.base == base.rgba() && m.text == text.rgba()) return m.palette;
+// The palettes of a field's colours, made once for each pair of colours a
+// form shows: `field` sets only its two colours, the rest comes from the
+// parent; `lineEdit` is that over the palette of line edits, as a line edit
+// resolves it.
+struct FieldPalettes {
+  QRgb base, text;
+  QPalette field, lineEdit;
+};
+
+const FieldPalettes& PalettesOf(const QColor& base, const QColor& text) {
+  static auto* made = new std::deque<FieldPalettes>;  // never destroyed, as the fonts above
+  for (const FieldPalettes& m : *made)
+    if (m.base == base.rgba() && m.text == text.rgba()) return m;
   if (made->size() >= 32) made->clear();
-  QPalette palette;
-  palette.setResolveMask(0);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::Text, text);
-  made->push_back({base.rgba(), text.rgba(), palette});
-  return made->back().palette;
+  QPalette field;
+  field.setResolveMask(0);
+  field.setColor(QPalette::Base, base);
+  field.setColor(QPalette::Text, text);
+  made->push_back({base.rgba(), text.rgba(), field, field.resolve(QApplication::palette("QLineEdit"))});
+  return made->back();
 }
+
+const QPalette& FieldPalette(const QColor& base, const QColor& text) { return PalettesOf(base, text).field; }
 
 // What QLineEdit shows of a text: control characters but the tab as blanks,
 // no more than its longest text.
@@ -610,7 +616,7 @@ class FieldWidget : public QWidget {
     // from its start, in the palette and font it would have: its own
     // colours over those of its kind, its font.
     QPainter p(this);
-    const QPalette pal = looked_ ? LineEditPalette(base_, letters_) : QApplication::palette("QLineEdit");
+    const QPalette pal = looked_ ? PalettesOf(base_, letters_).lineEdit : QApplication::palette("QLineEdit");
     const QFont shownFont(looked_ ? font_ : QApplication::font("QLineEdit"), this);
     p.fillRect(rect(), pal.brush(QPalette::Base));  // as its background is filled
     QStyleOptionFrame panel;
@@ -643,21 +649,6 @@ class FieldWidget : public QWidget {
   }
 
  private:
-  // A palette of these colours over the palette of line edits, made once for
-  // each pair.
-  static QPalette LineEditPalette(const QColor& base, const QColor& letters) {
-    struct Made {
-      QRgb base, letters;
-      QPalette palette;
-    };
-    static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
-    for (const Made& m : *made)
-      if (m.base == base.rgba() && m.letters == letters.rgba()) return m.palette;
-    if (made->size() >= 32) made->clear();
-    made->push_back({base.rgba(), letters.rgba(), FieldPalette(base, letters).resolve(QApplication::palette("QLineEdit"))});
-    return made->back().palette;
-  }
-
   bool looked_ = false;
   QColor base_, letters_;
   QFont font_;
