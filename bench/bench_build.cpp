@@ -228,8 +228,9 @@ void BM_Controls(benchmark::State& state) {
 constexpr int kFullW = 1280, kFullH = 1024;
 
 struct FullPhases {
-  double background = 0, textsAndLists = 0, textWindows = 0, buttons = 0;
-  double Total() const { return background + textsAndLists + textWindows + buttons; }
+  double background = 0, lists = 0, texts = 0, textWindows = 0, buttons = 0;
+  double TextsAndLists() const { return lists + texts; }
+  double Total() const { return background + lists + texts + textWindows + buttons; }
 };
 
 // One build, as the player's first activation makes it.
@@ -242,7 +243,9 @@ FullPhases FullMainScreen(TestHost& host) {
     into = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   };
   timed(p.background, [&] { screen::BuildMainScreen(host); });
-  timed(p.textsAndLists, [&] { screen::BuildTextsAndLists(host); });
+  // As BuildTextsAndLists makes them, timed apart: the lists first.
+  timed(p.lists, [&] { screen::BuildLists(host); });
+  timed(p.texts, [&] { screen::BuildTexts(host); });
   timed(p.textWindows, [&] { screen::BuildTextWindows(host); });
   timed(p.buttons, [&] { screen::BuildButtons(host); });
   return p;
@@ -328,7 +331,7 @@ void Summary() {
     std::sort(all.begin(), all.end(), [](const FullPhases& a, const FullPhases& b) { return a.Total() < b.Total(); });
     const FullPhases& m = all[all.size() / 2];
     std::printf("  %-9s %7.1f ms %9.1f ms %9.1f ms %7.1f ms %7.1f ms %11d\n", i == 0 ? "designer" : "player",
-                m.Total() * 1e3, m.background * 1e3, m.textsAndLists * 1e3, m.textWindows * 1e3, m.buttons * 1e3,
+                m.Total() * 1e3, m.background * 1e3, m.TextsAndLists() * 1e3, m.textWindows * 1e3, m.buttons * 1e3,
                 components);
   }
 
@@ -337,12 +340,16 @@ void Summary() {
   // Builds repeated in one process find their pictures decoded still while
   // the task has no more picture files than the picture cache keeps (48);
   // the whole task has 118, which every build decodes again, as a start does.
+  // More runs than above: a small share's texts take well under a
+  // millisecond, where one slow moment of the machine weighs much.
+  const int scalingRuns = 3 * runs;
   std::printf("\nscaling of the player's build with the share of the limits (median of %d runs;\n"
-              "texts+lists for 8 times the text lines: target at most 9 times the time;\n"
+              "texts (their blocks alone): a line at most 9/8 of its cost at 1/8, as 9 times the time for 8 times\n"
+              "the lines;\n"
               "the whole task has more picture files than the picture cache keeps: each of its builds decodes them)\n",
-              runs);
-  std::printf("  %-6s %10s %12s %10s %10s %11s %11s %s\n", "share", "total", "texts+lists", "lookups", "labels",
-              "text lines", "components", "total / 1/8");
+              scalingRuns);
+  std::printf("  %-6s %10s %10s %10s %10s %10s %11s %11s %s\n", "share", "total", "texts", "lists", "lookups",
+              "labels", "text lines", "components", "total / 1/8");
   double eighth = 0, eighthTexts = 0;
   for (int eighths : {1, 2, 4, 8}) {
     TestHost host(Flavour::Player, kFullW, kFullH);
@@ -351,20 +358,32 @@ void Summary() {
     int components = 0;
     const double lookups0 = vcl::probe::TotalMs(vcl::probe::Phase::Lookups);
     const double labels0 = vcl::probe::TotalMs(vcl::probe::Phase::Labels);
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < scalingRuns; ++r) {
       all.push_back(FullMainScreen(host));
       components = host.Form1().ComponentCount();
       host.FreeScreen();
     }
-    const double lookups = (vcl::probe::TotalMs(vcl::probe::Phase::Lookups) - lookups0) / runs;
-    const double labels = (vcl::probe::TotalMs(vcl::probe::Phase::Labels) - labels0) / runs;
+    const double lookups = (vcl::probe::TotalMs(vcl::probe::Phase::Lookups) - lookups0) / scalingRuns;
+    const double labels = (vcl::probe::TotalMs(vcl::probe::Phase::Labels) - labels0) / scalingRuns;
+    // The texts' and the lists' medians of their own: the run of median
+    // total (whose pictures vary most) says little of them.
+    auto median = [&](double FullPhases::*part) {
+      std::vector<double> v;
+      for (const FullPhases& p : all) v.push_back(p.*part);
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
     std::sort(all.begin(), all.end(), [](const FullPhases& a, const FullPhases& b) { return a.Total() < b.Total(); });
-    const FullPhases& m = all[all.size() / 2];
-    if (eighths == 1) eighth = m.Total(), eighthTexts = m.textsAndLists;
+    FullPhases m = all[all.size() / 2];
+    m.texts = median(&FullPhases::texts);
+    m.lists = median(&FullPhases::lists);
+    if (eighths == 1) eighth = m.Total(), eighthTexts = m.texts;
     const int lines = 25 * std::max(1, 50 * eighths / 8);
-    std::printf("  1/%-4d %7.1f ms %9.1f ms %7.1f ms %7.1f ms %11d %11d %6.2f (texts %.2f; linear: %d)\n",
-                8 / eighths, m.Total() * 1e3, m.textsAndLists * 1e3, lookups, labels, lines, components,
-                m.Total() / eighth, m.textsAndLists / eighthTexts, eighths);
+    const double lineRatio = lines / 150.0;
+    std::printf("  1/%-4d %7.1f ms %7.2f ms %7.2f ms %7.1f ms %7.1f ms %10d %11d %6.2f (texts %.2f for %.2f times the"
+                " lines: %.2f a line)\n",
+                8 / eighths, m.Total() * 1e3, m.texts * 1e3, m.lists * 1e3, lookups, labels, lines, components,
+                m.Total() / eighth, m.texts / eighthTexts, lineRatio, m.texts / eighthTexts / lineRatio);
   }
 }
 

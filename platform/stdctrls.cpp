@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,33 @@ namespace vcl {
 // Label text: plain text with the ampersand rule, measured and drawn alike.
 
 namespace {
+
+// The Qt font of a control's font and its line height, converted and
+// measured once for each of the few fonts a task uses (cells by the
+// thousand take theirs one property at a time). A bounded number is kept.
+struct KnownFont {
+  std::string name;
+  int height = 0;
+  unsigned style = 0;
+  QFont font;
+  int lineHeight = -1;
+};
+
+KnownFont& KnownFontOf(const TFont& f) {
+  static auto* known = new std::vector<std::unique_ptr<KnownFont>>;  // never destroyed, as the fonts above
+  for (const auto& k : *known)
+    if (k->height == f.Height() && k->style == f.Style() && k->name == f.Name()) return *k;
+  if (known->size() >= 16) known->clear();
+  known->push_back(std::make_unique<KnownFont>(KnownFont{f.Name(), f.Height(), f.Style(), ToQFont(f), -1}));
+  return *known->back();
+}
+
+int LineHeightOf(const TFont& f) {
+  KnownFont& k = KnownFontOf(f);
+  if (k.lineHeight < 0) k.lineHeight = QFontMetrics(k.font).height();
+  return k.lineHeight;
+}
+
 
 constexpr int kLineFlags =
     Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces;
@@ -339,7 +367,7 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
 TLabel::~TLabel() = default;
 
 const LabelLayout& TLabel::Layout() {
-  const QFont font = ToQFont(font_);
+  const QFont font = KnownFontOf(font_).font;
   if (!layout_) layout_ = std::make_unique<LabelLayout>();
   LabelLayout& l = *layout_;
   if (!l.Holds(caption_, font, wordWrap_, width_)) {
@@ -393,7 +421,7 @@ void TLabel::AdjustBounds() {
   QSize s;
   if (caption_.empty()) {
     // An empty caption still measures one line (as a blank).
-    s = MeasureLabelText(ToQFont(font_), QString(), wordWrap_, width_);
+    s = MeasureLabelText(KnownFontOf(font_).font, QString(), wordWrap_, width_);
   } else {
     const LabelLayout& l = Layout();
     int w = 0;
@@ -456,32 +484,6 @@ void TLabel::Paint(PaintContext& context) {
 
 namespace {
 
-// The Qt font of a control's font and its line height, converted and
-// measured once for each of the few fonts a task uses (cells by the
-// thousand take theirs one property at a time). A bounded number is kept.
-struct KnownFont {
-  std::string name;
-  int height = 0;
-  unsigned style = 0;
-  QFont font;
-  int lineHeight = -1;
-};
-
-KnownFont& KnownFontOf(const TFont& f) {
-  static auto* known = new std::vector<std::unique_ptr<KnownFont>>;  // never destroyed, as the fonts above
-  for (const auto& k : *known)
-    if (k->height == f.Height() && k->style == f.Style() && k->name == f.Name()) return *k;
-  if (known->size() >= 16) known->clear();
-  known->push_back(std::make_unique<KnownFont>(KnownFont{f.Name(), f.Height(), f.Style(), ToQFont(f), -1}));
-  return *known->back();
-}
-
-int LineHeightOf(const TFont& f) {
-  KnownFont& k = KnownFontOf(f);
-  if (k.lineHeight < 0) k.lineHeight = QFontMetrics(k.font).height();
-  return k.lineHeight;
-}
-
 // The line edit of a TEdit. Its own double click selects a word, after the
 // control's OnDblClick has run; a select-all asked for by that handler is
 // done again once the word selection is made, as the handler means it to hold.
@@ -501,24 +503,29 @@ class EditWidget : public QLineEdit {
   }
 };
 
-// The palette of a field's colours, made once for each pair of colours a
-// form shows: only its two colours are set, the rest comes from the parent.
-const QPalette& FieldPalette(const QColor& base, const QColor& text) {
-  struct Made {
-    QRgb base, text;
-    QPalette palette;
-  };
-  static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
-  for (const Made& m : *made)
-    if (m.base == base.rgba() && m.text == text.rgba()) return m.palette;
+// The palettes of a field's colours, made once for each pair of colours a
+// form shows: `field` sets only its two colours, the rest comes from the
+// parent; `lineEdit` is that over the palette of line edits, as a line edit
+// resolves it.
+struct FieldPalettes {
+  QRgb base, text;
+  QPalette field, lineEdit;
+};
+
+const FieldPalettes& PalettesOf(const QColor& base, const QColor& text) {
+  static auto* made = new std::deque<FieldPalettes>;  // never destroyed, as the fonts above
+  for (const FieldPalettes& m : *made)
+    if (m.base == base.rgba() && m.text == text.rgba()) return m;
   if (made->size() >= 32) made->clear();
-  QPalette palette;
-  palette.setResolveMask(0);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::Text, text);
-  made->push_back({base.rgba(), text.rgba(), palette});
-  return made->back().palette;
+  QPalette field;
+  field.setResolveMask(0);
+  field.setColor(QPalette::Base, base);
+  field.setColor(QPalette::Text, text);
+  made->push_back({base.rgba(), text.rgba(), field, field.resolve(QApplication::palette("QLineEdit"))});
+  return made->back();
 }
+
+const QPalette& FieldPalette(const QColor& base, const QColor& text) { return PalettesOf(base, text).field; }
 
 // What QLineEdit shows of a text: control characters but the tab as blanks,
 // no more than its longest text.
@@ -609,7 +616,7 @@ class FieldWidget : public QWidget {
     // from its start, in the palette and font it would have: its own
     // colours over those of its kind, its font.
     QPainter p(this);
-    const QPalette pal = looked_ ? LineEditPalette(base_, letters_) : QApplication::palette("QLineEdit");
+    const QPalette pal = looked_ ? PalettesOf(base_, letters_).lineEdit : QApplication::palette("QLineEdit");
     const QFont shownFont(looked_ ? font_ : QApplication::font("QLineEdit"), this);
     p.fillRect(rect(), pal.brush(QPalette::Base));  // as its background is filled
     QStyleOptionFrame panel;
@@ -642,21 +649,6 @@ class FieldWidget : public QWidget {
   }
 
  private:
-  // A palette of these colours over the palette of line edits, made once for
-  // each pair.
-  static QPalette LineEditPalette(const QColor& base, const QColor& letters) {
-    struct Made {
-      QRgb base, letters;
-      QPalette palette;
-    };
-    static auto* made = new std::vector<Made>;  // never destroyed, as the fonts above
-    for (const Made& m : *made)
-      if (m.base == base.rgba() && m.letters == letters.rgba()) return m.palette;
-    if (made->size() >= 32) made->clear();
-    made->push_back({base.rgba(), letters.rgba(), FieldPalette(base, letters).resolve(QApplication::palette("QLineEdit"))});
-    return made->back().palette;
-  }
-
   bool looked_ = false;
   QColor base_, letters_;
   QFont font_;

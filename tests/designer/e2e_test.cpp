@@ -360,6 +360,52 @@ TEST(DesignerEndToEnd, AnswersTypedInTheEditorOfATextWindowAreStoredAndTheRealPl
   EXPECT_EQ(ReadFile(mark), "5\r\n");
 }
 
+// A cell of the fill-in form is drawn until it is first used: clicked in
+// the real designer it takes the caret, what is typed goes in where the
+// caret is, and "Renew" writes it to the task.
+TEST(DesignerEndToEnd, WhatIsTypedInACellIsWrittenByRenew) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_FAIL() << "Xvfb, xdotool and import are needed (scripts/setup.sh installs them)";
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString task = work.path() + "/data_Pelmora/";
+  ASSERT_NO_FATAL_FAILURE(MakeAnswerTask(task));
+  testsupport::XServer x;
+  ASSERT_TRUE(x.Ok());
+  DesignerRun run(x.Display(), work.path());
+  ASSERT_TRUE(run.Started());
+  const unsigned long form2 = run.FindWindow("^FILL-IN FORM$", true);
+  ASSERT_NE(form2, 0u);
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  bool maximised = false;
+  ASSERT_TRUE(ClientPlacement(x.Display(), form2, fx, fy, fw, fh, maximised));
+  // The width cell of the text window's row: the first column, a tenth of
+  // the form's width in, 46 wide. Its white shows right of its text once
+  // the rows are made.
+  const int cellX = fx + fw / 10 + 36, cellY = fy + kMenuBarHeight + kTextWindowRowTop + 10;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const QImage shot = Screenshot(x.Display());
+        return !shot.isNull() && Near(shot.pixel(cellX, cellY), Qt::white);
+      },
+      60s));
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(cellX), QString::number(cellY), "click", "1"}));
+  ASSERT_TRUE(XDo(x.Display(), {"key", "End"}));
+  ASSERT_TRUE(XDo(x.Display(), {"type", "--delay", "40", "1"}));
+  // "Renew" stands at the client area's upper left corner.
+  ASSERT_TRUE(XDo(x.Display(), {"mousemove", QString::number(fx + 30),
+                                QString::number(fy + kMenuBarHeight + 12), "click", "1"}));
+  const std::string written = "*textwindow1*widthinpixels*" + std::to_string(kEditWidth) + "1#";
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ReadFile(task + "alltextwindows.txt").find(written) != std::string::npos; }, 20s))
+      << ReadFile(task + "alltextwindows.txt");
+  const unsigned long design = run.FindWindow("^TASK DESIGN", false);
+  ASSERT_NE(design, 0u);
+  ASSERT_TRUE(SendCloseBox(x.Display(), design));
+  ASSERT_TRUE(run.Process().waitForFinished(60000));
+}
+
 }  // namespace
 
 namespace {
