@@ -779,6 +779,9 @@ namespace {
 // format named.
 class ProgramStyle : public QProxyStyle {
  public:
+  // Over the style the application chose (the desktop's, or the one asked
+  // for with -style or QT_STYLE_OVERRIDE).
+  explicit ProgramStyle(const QString& chosen) : QProxyStyle(chosen) {}
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
     if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
       return QProxyStyle::standardIcon(icon, option, widget);
@@ -805,7 +808,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(argc, argv);  // lives as long as the program
-    QApplication::setStyle(new ProgramStyle);
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
   }
   exeName_ = argc > 0 && argv && argv[0] ? Utf8ToCp1251(argv[0]) : std::string();
   // What picture decoders of killed runs left behind.
