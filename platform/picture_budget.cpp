@@ -54,7 +54,7 @@ struct Prefetch {
     QByteArray bytes;
     PictureDecoder decoder = PictureDecoder::None;
     long long need = 0;  // the most bytes of pixels its decode may make
-    bool started = false, done = false;
+    bool done = false;
     bool skipped = false;  // not decoded ahead: its load decodes it
     std::atomic<bool> abandoned = false;  // its load stopped waiting for it
     Decoded result;
@@ -97,7 +97,6 @@ void Prefetch::Work() {
       if (cancelled || queue.empty()) return;
       job = queue.front();
       queue.pop_front();
-      job->started = true;
     }
     // Read here, not by the build: as the loader reads it, a regular file
     // small enough to be kept, not decoded yet. A helper makes at most the

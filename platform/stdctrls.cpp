@@ -489,6 +489,7 @@ namespace {
 // done again once the word selection is made, as the handler means it to hold.
 class EditWidget : public QLineEdit {
  public:
+  EditWidget() { setAutoFillBackground(true); }
   bool reselect = false;
 
  protected:
@@ -527,11 +528,12 @@ const FieldPalettes& PalettesOf(const QColor& base, const QColor& text) {
 
 const QPalette& FieldPalette(const QColor& base, const QColor& text) { return PalettesOf(base, text).field; }
 
-// What QLineEdit shows of a text: control characters but the tab as blanks,
-// no more than its longest text.
+// The longest text a QLineEdit keeps.
+constexpr qsizetype kMostEditCharacters = 32767;
+
+// What QLineEdit shows of a text: control characters but the tab as blanks.
 QString EditorText(const QString& text) {
-  constexpr qsizetype kMostCharacters = 32767;  // QLineEdit's own maximum length
-  QString shown = text.left(kMostCharacters);
+  QString shown = text;
   for (QChar& c : shown)
     if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
         c == QChar::ObjectReplacementCharacter)
@@ -547,12 +549,10 @@ QString EditorText(const QString& text) {
 class FieldWidget : public QWidget {
  public:
   FieldWidget() {
-    // As QLineEdit sets itself up; it paints all of itself.
+    // Focus and cursor as QLineEdit sets them up; it paints all of itself.
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::IBeamCursor);
-    setBackgroundRole(QPalette::Base);
   }
   QString text;  // what SetText gave while there is no line edit
   bool frame = true;
@@ -580,7 +580,6 @@ class FieldWidget : public QWidget {
     editor->setFrame(frame);
     editor->setText(text);
     editor->setCursorPosition(0);
-    editor->setAutoFillBackground(true);
     if (looked_) {
       editor->setPalette(FieldPalette(base_, letters_));
       editor->setFont(font_);
@@ -699,7 +698,6 @@ TEdit::TEdit(TComponent* owner, DrawnUntilUsed) : TEdit(owner, new WinControlImp
 TEdit::TEdit(TComponent* owner, WinControlImpl* impl) : TWinControl(owner, impl) {
   color_ = clWindow;
   parentColor_ = false;
-  if (!dynamic_cast<FieldWidget*>(impl->widget.data())) impl->widget->setAutoFillBackground(true);
   // The widget takes its colour and font once it is in a parent, before it
   // is shown there: a field is mostly given them one property at a time
   // before that, each one given to a widget costs it a good deal, and more
@@ -733,7 +731,7 @@ std::string TEdit::Text() const {
 void TEdit::SetText(const std::string& text) {
   auto* field = dynamic_cast<FieldWidget*>(FieldOrEditOf(this));
   if (field && !field->editor) {
-    const QString shown = ToQString(text).left(32767);  // as its line edit would keep it
+    const QString shown = ToQString(text).left(kMostEditCharacters);  // as its line edit would keep it
     if (shown == field->text) return;
     field->text = shown;
     field->update();

@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
-#include "platform/picture_budget.h"
 #include "platform/sysutils.h"
 #include "screen/File_functions.h"
 #include "screen/build_errors.h"
@@ -471,13 +470,6 @@ void BuildPictures(const ScreenBuild& b) {
   table.clear();
   const ObjectKind kind = b.Kind(ObjectKind::Picture);
   if (!vcl::FileExists(b.file)) return;
-  // Slow formats are decoded on several helpers at once, ahead of the loop.
-  std::vector<std::string> ahead;
-  for (int n = 1; n <= 50; ++n) {
-    const std::string name = Value(b, "*picture" + Num(n) + "*name*");
-    if (!name.empty() && InTaskFolder(host, name)) ahead.push_back(host.TaskFolder + name);
-  }
-  vcl::PrefetchPictures(ahead);
   for (int n = 1; n <= 50; ++n) {
     if (!vcl::FileExists(b.file)) return;
     const std::string prefix = "*picture" + Num(n);

@@ -65,6 +65,15 @@ class DesignerRun {
   QProcess designer_;
 };
 
+// Closes the design screen by its close box and waits until the designer has
+// ended.
+void CloseDesignScreen(DesignerRun& run, const QString& display) {
+  const unsigned long design = run.FindWindow("^TASK DESIGN", false);
+  ASSERT_NE(design, 0u);
+  ASSERT_TRUE(SendCloseBox(display, design));
+  ASSERT_TRUE(run.Process().waitForFinished(60000));
+}
+
 TEST(DesignerEndToEnd, FirstStartInAnEmptyFolder) {
   if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
     GTEST_FAIL() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
@@ -180,10 +189,7 @@ TEST(DesignerEndToEnd, ADragWithTheMouseWritesTheCellsThatRenewStores) {
   EXPECT_NE(stored.find("*picture1*topindivision*100#73#"), std::string::npos) << stored;
   EXPECT_EQ(run.Process().state(), QProcess::Running);
 
-  const unsigned long design = run.FindWindow("^TASK DESIGN", false);
-  ASSERT_NE(design, 0u);
-  ASSERT_TRUE(SendCloseBox(x.Display(), design));
-  ASSERT_TRUE(run.Process().waitForFinished(60000));
+  ASSERT_NO_FATAL_FAILURE(CloseDesignScreen(run, x.Display()));
 }
 
 }  // namespace
@@ -400,10 +406,7 @@ TEST(DesignerEndToEnd, WhatIsTypedInACellIsWrittenByRenew) {
   EXPECT_TRUE(WaitUntil(
       [&] { return ReadFile(task + "alltextwindows.txt").find(written) != std::string::npos; }, 20s))
       << ReadFile(task + "alltextwindows.txt");
-  const unsigned long design = run.FindWindow("^TASK DESIGN", false);
-  ASSERT_NE(design, 0u);
-  ASSERT_TRUE(SendCloseBox(x.Display(), design));
-  ASSERT_TRUE(run.Process().waitForFinished(60000));
+  ASSERT_NO_FATAL_FAILURE(CloseDesignScreen(run, x.Display()));
 }
 
 }  // namespace
